@@ -1,0 +1,101 @@
+// The generic worker: owns the port for one run, wakes the logger, turns failures
+// into exactly one final notification. The device sequence is Work(), filled by a subclass.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Notification.h"
+#include "RunOptions.h"
+#include "link/uFlash.h"
+#include "link/uRS232.h"
+
+namespace ardel {
+
+class ImageStore;
+
+// Set by the front end at any time, cleared when it starts a run, polled before every attempt.
+extern std::atomic<bool> CancelRequested;
+
+using PortOpener = std::function<PortHandle(const std::string& name, int baudRate)>;
+
+// Everything a run reads from outside. Defaults are the process-wide objects.
+struct WorkerContext {
+    std::shared_ptr<NotificationSink> sink;
+    ImageStore* store = nullptr;          // null: imageStore()
+    RunOptions options;
+    std::atomic<bool>* cancel = nullptr;  // null: &CancelRequested
+    PortOpener openPort;                  // empty: openComPort
+};
+
+namespace timing {
+constexpr int kAttempts = 5;
+constexpr auto kRetryPause = std::chrono::milliseconds(100);
+constexpr auto kWakeUpPause = std::chrono::milliseconds(100);
+constexpr auto kAfterEnterBootloader = std::chrono::milliseconds(1);
+constexpr auto kBeforeFinish = std::chrono::milliseconds(500);
+constexpr auto kRestart = std::chrono::milliseconds(2000);
+constexpr int kBaudRate = 9600;
+}  // namespace timing
+
+class TCommThread {
+public:
+    TCommThread(WorkerContext ctx, int32_t cmd, std::string port);
+    virtual ~TCommThread();
+    TCommThread(const TCommThread&) = delete;
+    TCommThread& operator=(const TCommThread&) = delete;
+
+    // Runs the worker in a thread of its own, which frees it when the body ends.
+    static void Start(std::unique_ptr<TCommThread> worker);
+    // Asks running workers to cancel and waits for them, at most `limit`. True when none is left.
+    static bool cancelAndWait(std::chrono::milliseconds limit);
+    static int activeCount();
+
+    // The thread body; public so that tests can run it on their own thread.
+    void Execute();
+
+    void setProgress(int32_t index, int32_t total);
+    void resetProgress() { FnProgres = 0; }
+    void closePort();
+
+protected:
+    virtual void Work() = 0;
+
+    void post(int code, int32_t value);
+    void sleep(std::chrono::milliseconds d);
+    bool cancelled() const;
+
+    // Command frames.
+    bool exchangeFrame(bool readAnswer);
+    bool sendCommand(bool readAnswer, uint8_t code, const std::array<uint8_t, 6>& params = {});
+    // Record lines.
+    bool exchangeLine(std::string_view line, int answerCount);
+    bool sendLine(std::string_view line, int answerCount, bool raiseOnFailure);
+    std::string getRxLine() const;
+    void requestInfo(uint8_t code, uint16_t address, int answerCount);
+
+    int32_t FCmd;
+    std::array<uint8_t, 1501> FTxBuffer{};
+    std::array<uint8_t, 1501> FRxBuffer{};
+    int32_t FRxCnt = 0;
+    std::string FsPort;
+    PortHandle FhPort;
+    int32_t FnProgres = 0;
+
+    RecordBuffer FRecord;
+    CurrentLine FCurrentLine;
+
+    WorkerContext FContext;
+    ImageStore& store() const;
+    const RunOptions& options() const { return FContext.options; }
+};
+
+// The worker class reference: which subclass every run is created as.
+using WorkerFactory = std::function<std::unique_ptr<TCommThread>(WorkerContext, int32_t cmd, std::string port)>;
+
+}  // namespace ardel

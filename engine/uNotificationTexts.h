@@ -1,0 +1,45 @@
+// The single catalogue of what each notification shows and does; shared by the window and the CLI.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Notification.h"
+#include "images/TBl3FileHeader.h"
+
+namespace ardel {
+
+enum class Channel { Log, Status, Message };
+
+struct ChannelText {
+    Channel channel;
+    std::string text;
+};
+
+enum class Effect {
+    None,
+    IdleFirst,          // done: progress bar to 100 and idle, before the text
+    IdleAndBeepFirst,   // failed: idle and a beep, before the text
+    ProgressAfter,      // progress bar and title to the value, after the text
+    RestartAfterWait,   // 13: remember cancel, wait 1500 ms, new run with the value, restore cancel
+    RestartAfter,       // outcome 44: new run with command code 0, cancel cleared
+};
+
+struct NotificationContext {
+    std::string portText;                             // the port box's current text
+    int selectedImage = -1;                           // SelectedImage when the notification is handled
+    std::function<TBl3FileHeader(int)> imageHeader;   // getImageHeader of the image store
+};
+
+struct Reaction {
+    std::vector<ChannelText> texts;  // in the order to apply them
+    Effect effect = Effect::None;
+    int restartCommand = 0;          // for the restart effects
+};
+
+Reaction describe(const Notification& n, const NotificationContext& ctx);
+
+constexpr int kRestartWaitMs = 1500;
+
+}  // namespace ardel
