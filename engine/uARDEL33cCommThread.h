@@ -1,6 +1,7 @@
 // The ARDEL33 update procedure: identify, bootloader, information, image choice, programming, restart check.
 #pragma once
 
+#include "images/TBl3FileHeader.h"
 #include "uCommThread.h"
 
 namespace ardel {
@@ -12,6 +13,26 @@ public:
 
 protected:
     void Work() override;
+
+private:
+    struct Identity {
+        uint16_t deviceClass = 0;
+        uint16_t version = 0;
+    };
+    struct DeviceInfo {
+        uint16_t platform = 0;
+        uint16_t print = 0;
+        uint16_t info = 0;
+        uint16_t updateClass = kUnknownId;
+    };
+
+    Identity identify();
+    Identity enterBootloader();                                   // phase A
+    DeviceInfo readDeviceInfo(int generation);                    // phase B
+    TBl3FileHeader chooseImage(const DeviceInfo& device, uint16_t version);  // phase C
+    int checkImage();                                             // phase D: index of the end line
+    void program(int generation, int last);                       // phase E up to the finish request
+    void sendDataLine(std::string_view line, int index);
 };
 
 }  // namespace ardel

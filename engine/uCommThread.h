@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Notification.h"
 #include "RunOptions.h"
@@ -41,6 +42,9 @@ constexpr auto kAfterEnterBootloader = std::chrono::milliseconds(1);
 constexpr auto kBeforeFinish = std::chrono::milliseconds(500);
 constexpr auto kRestart = std::chrono::milliseconds(2000);
 constexpr int kBaudRate = 9600;
+// Sleeps are cut into slices so that a cancel ends them early; the outcome is the same,
+// since the next attempt tests the cancel flag anyway.
+constexpr auto kCancelPollSlice = std::chrono::milliseconds(10);
 }  // namespace timing
 
 class TCommThread {
@@ -67,6 +71,7 @@ protected:
     virtual void Work() = 0;
 
     void post(int code, int32_t value);
+    void post(Notification n);
     void sleep(std::chrono::milliseconds d);
     bool cancelled() const;
 
@@ -78,6 +83,10 @@ protected:
     bool sendLine(std::string_view line, int answerCount, bool raiseOnFailure);
     std::string getRxLine() const;
     void requestInfo(uint8_t code, uint16_t address, int answerCount);
+    // FRecord := one-byte request of type 5, FCurrentLine := its line.
+    void buildRequest(uint8_t code, uint16_t address);
+    // At most kAttempts of `attempt`, each after a cancel test; 30 (or false) when all fail.
+    bool withRetries(const std::function<bool()>& attempt, bool raiseOnFailure);
 
     int32_t FCmd;
     std::array<uint8_t, 1501> FTxBuffer{};
@@ -93,6 +102,11 @@ protected:
     WorkerContext FContext;
     ImageStore& store() const;
     const RunOptions& options() const { return FContext.options; }
+
+private:
+    Notification runBody();
+    SerialPort& port();
+    void prepareExchange();  // clear error state, purge both queues; raises 11
 };
 
 // The worker class reference: which subclass every run is created as.

@@ -23,13 +23,14 @@ enum class Effect {
     IdleAndBeepFirst,   // failed: idle and a beep, before the text
     ProgressAfter,      // progress bar and title to the value, after the text
     RestartAfterWait,   // 13: remember cancel, wait 1500 ms, new run with the value, restore cancel
-    RestartAfter,       // outcome 44: new run with command code 0, cancel cleared
+    RestartAfter,       // outcome 44: idle and a beep first (as IdleAndBeepFirst), then after the
+                        // text a new run with command code 0, cancel cleared
 };
 
 struct NotificationContext {
     std::string portText;                             // the port box's current text
     int selectedImage = -1;                           // SelectedImage when the notification is handled
-    std::function<TBl3FileHeader(int)> imageHeader;   // getImageHeader of the image store
+    std::function<TBl3FileHeader(int)> imageHeader;   // getImageHeader; empty: that of imageStore()
 };
 
 struct Reaction {
@@ -39,6 +40,9 @@ struct Reaction {
 };
 
 Reaction describe(const Notification& n, const NotificationContext& ctx);
+
+// What a front end logs (and shows as status) when it starts a run on `port`.
+std::string startText(const std::string& port);
 
 constexpr int kRestartWaitMs = 1500;
 

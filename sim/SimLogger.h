@@ -11,6 +11,21 @@
 
 namespace ardel::sim {
 
+// What goes wrong with the answer to one exchange.
+struct Fault {
+    enum Kind {
+        Drop,           // no answer
+        BadCrc,         // CRC byte / checksum pair wrong
+        Truncate,       // only the first half of the answer
+        Delay,          // the answer after delayMs
+        Garbage,        // a few junk bytes before the answer
+        ExceptionFlag,  // status 0x20 in a frame answer (CRC valid)
+    };
+    Fault(Kind k = Drop, int delay = 0) : kind(k), delayMs(delay) {}
+    Kind kind;
+    int delayMs;  // Delay only
+};
+
 struct SimOptions {
     // Identity.
     uint16_t appClass = 26133;
@@ -21,30 +36,33 @@ struct SimOptions {
     uint16_t print = 19;
     uint16_t info = 0;
     uint16_t updateClass = 26133;     // stored low byte first in the update-information block
-    bool startInBootloader = false;
+    bool startInBootloader = false;   // as left by an interrupted update: no valid application
+    uint16_t imageClass = 26133;      // class of the application after a complete programming
 
-    // Faults. Exchange numbers count every answer the logger would give, from 0.
+    // Faults. Exchange n is the n-th item received (from 0, wake-up frames included).
     bool silent = false;                       // never answers
-    std::set<int> badCrcOn;                    // answers with a wrong CRC / checksum
-    std::set<int> dropAnswerOn;                // no answer
-    std::set<int> exceptionFlagOn;             // status bit 0x20 in a frame answer
+    std::map<int, Fault> faults;
+    std::set<int> badCrcOn;                    // shorthands, merged into faults
+    std::set<int> dropAnswerOn;
+    std::set<int> exceptionFlagOn;
     std::optional<int> wrongEchoLine;          // data line index (in order received) echoed wrongly
-    bool wrongEchoAlways = false;              // ... on every attempt, not just once
+    bool wrongEchoAlways = false;              // ... every time that block is sent, not just once
     std::optional<int> hangUpAfterLine;        // close the master after echoing this data line
-    std::optional<uint16_t> classAfterRestart; // report this class after finishing instead of the image's
+    std::optional<uint16_t> classAfterRestart; // run this class after finishing instead of imageClass
     bool paced = false;                        // 1.0417 ms per character both ways
     int programDelayMs = 0;                    // per data line
     std::string transcriptPath;                // everything received, one item per line
+    std::string linkPath;                      // symlink to the slave, kept up to date, removed at the end
 };
 
 class SimLogger {
 public:
-    explicit SimLogger(SimOptions options = {});
+    explicit SimLogger(SimOptions options = {});  // throws std::system_error when no pty can be opened
     ~SimLogger();  // stops the thread, closes the pty
     SimLogger(const SimLogger&) = delete;
     SimLogger& operator=(const SimLogger&) = delete;
 
-    const std::string& slavePath() const;
+    std::string slavePath() const;
 
     // Flash content: block/address field -> 64 data bytes programmed.
     std::map<uint16_t, std::vector<uint8_t>> flash() const;
@@ -53,6 +71,12 @@ public:
     // Received items, as the transcript writes them (frames in hex, lines as text).
     std::vector<std::string> transcript() const;
     bool inBootloader() const;
+    uint16_t applicationClass() const;
+    // True once the master was closed by a hang-up fault.
+    bool hungUp() const;
+
+    // A fresh pty pair after a hang-up; the logger's state (flash, mode) stays.
+    void reconnect();
 
 private:
     struct Impl;

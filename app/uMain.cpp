@@ -1,0 +1,307 @@
+#include "app/uMain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMoveEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+
+#include "app/NotificationPoster.h"
+#include "images/uFWVersions.h"
+#include "link/uPortList.h"
+#include "ui/uInfo.h"
+#include "ui/uMessage.h"
+#include "ui/uProtocol.h"
+
+namespace ardel {
+
+namespace {
+const QString kTitle = "ARDEL33 Firmware Update";
+const QString kMenuInfoTitle = "Info v2021-05-04";
+constexpr int kClientWidth = 444;
+constexpr int kPanelHeight = 201;
+constexpr int kFontPixels = 14;
+constexpr int kFileButtonGap = 8;
+
+QPushButton* makeButton(const QString& text, const char* name, const QRect& geometry, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setGeometry(geometry);
+    return b;
+}
+}  // namespace
+
+TfrmMain::TfrmMain(MainServices services)
+    : FServices(std::move(services)),
+      FStore(FServices.store ? *FServices.store : imageStore()),
+      FSink(std::make_shared<QtNotificationSink>(this))
+{
+    setObjectName("frmMain");
+    // Single fixed border, system menu and minimize button only.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    QFont f("Microsoft Sans Serif");
+    f.setPixelSize(kFontPixels);
+    setFont(f);
+    createControls();
+    createMenu();
+    FRestartTimer.setSingleShot(true);
+    FRestartTimer.setInterval(kRestartWaitMs);
+    connect(&FRestartTimer, &QTimer::timeout, this, &TfrmMain::restartNow);
+
+    FormCreate();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect r(QPoint(0, 0), size());
+        r.moveCenter(screen->availableGeometry().center());
+        move(r.topLeft());
+    }
+}
+
+TfrmMain::~TfrmMain()
+{
+    FSink->detach();
+}
+
+void TfrmMain::createControls()
+{
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFixedSize(kClientWidth, kPanelHeight);
+    setCentralWidget(Panel1);
+
+    Bevel1 = new QFrame(Panel1);
+    Bevel1->setObjectName("Bevel1");
+    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    Bevel1->setGeometry(0, 0, kClientWidth, 2);
+
+    Label1 = new QLabel("Comport:", Panel1);
+    Label1->setObjectName("Label1");
+    Label1->move(16, 18);
+
+    cbxPort = new QComboBox(Panel1);
+    cbxPort->setObjectName("cbxPort");
+    cbxPort->setEditable(true);
+    cbxPort->setInsertPolicy(QComboBox::NoInsert);
+    cbxPort->setGeometry(96, 14, 329, cbxPort->sizeHint().height());
+
+    ProgressBar1 = new QProgressBar(Panel1);
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setGeometry(16, 57, 409, 33);
+
+    btnProg = makeButton("Update", "btnProg", {50, 107, 141, 41}, Panel1);
+    btnFile = makeButton("File", "btnFile", {126, 107, 65, 41}, Panel1);
+    btnClose = makeButton("Close", "btnClose", {250, 107, 139, 41}, Panel1);
+    btnCancel = makeButton("Cancel", "btnCancel", {250, 107, 139, 41}, Panel1);
+    btnCancel->hide();
+    connect(btnProg, &QPushButton::clicked, this, &TfrmMain::btnProgClick);
+    connect(btnFile, &QPushButton::clicked, this, &TfrmMain::btnFileClick);
+    connect(btnClose, &QPushButton::clicked, this, &TfrmMain::btnCloseClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmMain::btnCancelClick);
+
+    chkReadInfoOnly = new QCheckBox("Read info only", Panel1);
+    chkReadInfoOnly->setObjectName("chkReadInfoOnly");
+    chkReadInfoOnly->move(32, 168);
+    chkReadInfoOnly->adjustSize();
+
+    statusBar()->setObjectName("StatusBar1");
+    statusBar()->setSizeGripEnabled(false);
+    StatusBar1Text = new QLabel(statusBar());
+    StatusBar1Text->setObjectName("StatusBar1Text");
+    statusBar()->addWidget(StatusBar1Text, 1);
+}
+
+void TfrmMain::createMenu()
+{
+    menuBar()->setObjectName("MainMenu1");
+    menInfo = menuBar()->addMenu("Info");
+    menInfo->setObjectName("menInfo");
+    menInfoFirmware = menInfo->addAction("Firmware", this, &TfrmMain::menInfoFirmwareClick);
+    menInfoFirmware->setObjectName("menInfoFirmware");
+    menInfoFile = menInfo->addAction("File version", this, &TfrmMain::menInfoFileClick);
+    menInfoFile->setObjectName("menInfoFile");
+    menInfo->addSeparator();
+    menFileExit = menInfo->addAction("Exit", this, &TfrmMain::menFileExitClick);
+    menFileExit->setObjectName("menFileExit");
+}
+
+void TfrmMain::FormCreate()
+{
+    setWindowTitle(kTitle);
+    menInfo->setTitle(kMenuInfoTitle);
+    // The Confirm/Yes/No texts are fixed by FServices.ask itself.
+    FOpenDialogDir = QFileInfo(QString::fromStdString(FServices.programPath)).absolutePath();
+
+    const bool intern = FServices.internMode && FServices.internMode();
+    chkReadInfoOnly->setChecked(false);
+    chkReadInfoOnly->setVisible(FServices.ReadInfoAllowed && intern);
+    FSettings = applyCommandLine(FServices.arguments, intern);
+    FSettings.ReadInfoAllowed = FServices.ReadInfoAllowed;
+
+    layoutButtons();
+    setClientHeight(Panel1->height() + statusBar()->sizeHint().height());
+    fillPorts();
+    if (!FSettings.port.empty())
+        cbxPort->setEditText(QString::fromStdString(FSettings.port));
+    setStatus(FSettings.ClearsMeasurements ? "F" : "");
+    setIdle();
+}
+
+void TfrmMain::layoutButtons()
+{
+    const bool fileMode = FSettings.FileMode >= 2;
+    menInfoFile->setVisible(fileMode);
+    btnFile->setVisible(fileMode);
+    if (fileMode) {
+        const int half = btnClose->width() / 2;
+        btnProg->resize(half, btnProg->height());
+        btnFile->setGeometry(btnProg->x() + half + kFileButtonGap, btnFile->y(), half, btnFile->height());
+    } else {
+        btnProg->resize(btnClose->width(), btnProg->height());
+    }
+}
+
+// The menu bar lies outside the client area, as on the desktop the layout was made for.
+void TfrmMain::setClientHeight(int height)
+{
+    setFixedSize(kClientWidth, menuBar()->sizeHint().height() + height);
+}
+
+void TfrmMain::fillPorts()
+{
+    cbxPort->clear();
+    if (FServices.listPorts)
+        for (const std::string& name : FServices.listPorts())
+            cbxPort->addItem(QString::fromStdString(name));
+    if (cbxPort->count() > 0)
+        cbxPort->setCurrentIndex(0);
+}
+
+void TfrmMain::setAuxiliaryWindows(TfrmInfo* info, TfrmProtocol* protocol, TfrmMessage* message)
+{
+    FInfo = info;
+    FProtocol = protocol;
+    FMessage = message;
+}
+
+void TfrmMain::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (!FIdleScheduled) {
+        FIdleScheduled = true;
+        QTimer::singleShot(0, this, &TfrmMain::ApplicationEvents1Idle);
+    }
+}
+
+void TfrmMain::ApplicationEvents1Idle()
+{
+    if (FIdleSeen)
+        return;
+    FIdleSeen = true;
+    if (!FProtocol)
+        return;
+    if (FSettings.FileMode > 0) {
+        dockLogWindow();
+        FProtocol->show();
+    } else {
+        FProtocol->hide();
+    }
+}
+
+void TfrmMain::moveEvent(QMoveEvent* e)
+{
+    QMainWindow::moveEvent(e);
+    dockLogWindow();
+}
+
+void TfrmMain::dockLogWindow()
+{
+    if (!FProtocol)
+        return;
+    const QRect g = frameGeometry();
+    const QPoint below(g.left(), g.top() + g.height());
+    if (FProtocol->pos() != below)
+        FProtocol->move(below);
+}
+
+void TfrmMain::WMDeviceChange(const QString& action, const QString& subsystem)
+{
+    if (!isPortChange(action.toStdString(), subsystem.toStdString()))
+        return;
+    const QString text = cbxPort->currentText();
+    fillPorts();
+    cbxPort->setCurrentIndex(-1);
+    cbxPort->setEditText(text);
+    const bool active = FServices.applicationActive && FServices.applicationActive();
+    if (active && cbxPort->isEnabled()) {
+        cbxPort->hidePopup();
+        cbxPort->repaint();
+        cbxPort->showPopup();
+    }
+}
+
+void TfrmMain::btnCloseClick()
+{
+    close();
+}
+
+void TfrmMain::menFileExitClick()
+{
+    close();
+}
+
+void TfrmMain::menInfoFirmwareClick()
+{
+    if (!FInfo)
+        return;
+    const QRect g = frameGeometry();
+    FInfo->Execute(g.left(), g.top(), g.width() * 3 / 2, g.height());
+}
+
+QString TfrmMain::statusText() const
+{
+    return StatusBar1Text->text();
+}
+
+void TfrmMain::setStatus(const QString& text)
+{
+    StatusBar1Text->setText(text);
+    statusBar()->setToolTip(text);
+}
+
+void TfrmMain::addLog(const QString& text)
+{
+    if (FProtocol)
+        FProtocol->Add(text);
+}
+
+void TfrmMain::showInfo(const QString& text)
+{
+    if (FMessage) {
+        const QRect g = frameGeometry();
+        FMessage->showMsg(text, g.left(), g.top(), g.width(), g.height());
+    } else {
+        QMessageBox::information(nullptr, QString(), text);
+    }
+}
+
+void TfrmMain::setApplicationTitle(const QString& text)
+{
+    // The task-bar text; the caption stays as it is.
+    QGuiApplication::setApplicationDisplayName(text);
+}
+
+}  // namespace ardel

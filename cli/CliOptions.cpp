@@ -1,0 +1,80 @@
+#include "CliOptions.h"
+
+#include <charconv>
+
+namespace ardel::cli {
+
+namespace {
+
+// Accepts "--name value" and "--name=value".
+bool takeValue(const std::vector<std::string>& args, size_t& i, const std::string& name, std::string& value) {
+    const std::string& arg = args[i];
+    if (arg == name) {
+        if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
+        value = args[++i];
+        return true;
+    }
+    if (arg.rfind(name + "=", 0) == 0) {
+        value = arg.substr(name.size() + 1);
+        return true;
+    }
+    return false;
+}
+
+int parseCount(const std::string& text, const std::string& name) {
+    int n = -1;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || n < 0)
+        throw UsageError(name + " needs a whole number of 0 or more, not \"" + text + "\"");
+    return n;
+}
+
+}  // namespace
+
+CliOptions parseArguments(const std::vector<std::string>& args) {
+    CliOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        std::string value;
+        if (takeValue(args, i, "--port", value)) {
+            if (value.empty()) throw UsageError("--port needs a port name");
+            o.port = value;
+        } else if (takeValue(args, i, "--file", value)) {
+            if (value.empty()) throw UsageError("--file needs a file name");
+            o.file = value;
+        } else if (takeValue(args, i, "--max-restarts", value)) {
+            o.maxRestarts = parseCount(value, "--max-restarts");
+        } else if (arg == "--read-info-only") {
+            o.readInfoOnly = true;
+        } else if (arg == "--show-images") {
+            o.showImages = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg.rfind("-", 0) == 0) {
+            throw UsageError("unknown option \"" + arg + "\"");
+        } else {
+            o.items.push_back(arg);
+        }
+    }
+    return o;
+}
+
+const char* usageText() {
+    return "Usage: ardel33-cli --port NAME [--file UPDATEFILE] [--read-info-only] [--max-restarts N] [ITEM...]\n"
+           "       ardel33-cli --show-images [--file UPDATEFILE]\n"
+           "       ardel33-cli --help\n"
+           "\n"
+           "Updates the firmware of an ARDEL33 logger on serial port NAME (a name without \"/\" means /dev/NAME).\n"
+           "\n"
+           "  --port NAME         serial port of the logger (also as the item port:NAME)\n"
+           "  --file UPDATEFILE   install this update file instead of the embedded image (internal mode)\n"
+           "  --read-info-only    stop after reading the device information (internal mode)\n"
+           "  --max-restarts N    give up after N automatic restarts (default: no limit)\n"
+           "  --show-images       print the firmware the program can install\n"
+           "  ITEM                key:value items: mf:+ mf:-, and in internal mode cc:- cf:- cp:-\n"
+           "\n"
+           "Exit status: 0 update completed; 1 fatal exception; 2 usage error; otherwise the outcome\n"
+           "code that ended the run (10, 11, 20, 30, 40-47, 70).\n";
+}
+
+}  // namespace ardel::cli

@@ -1,0 +1,31 @@
+// The program's own switches; everything else is a key:value item as the window takes them.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ardel::cli {
+
+struct CliOptions {
+    std::string port;                  // --port; empty: the port: item, if any
+    std::string file;                  // --file (internal mode only)
+    bool readInfoOnly = false;         // --read-info-only (internal mode only)
+    std::optional<int> maxRestarts;    // --max-restarts; empty: no bound, as in the window
+    bool showImages = false;
+    bool help = false;
+    std::vector<std::string> items;    // key:value items
+};
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// argv without the program path. Throws UsageError.
+CliOptions parseArguments(const std::vector<std::string>& args);
+
+const char* usageText();
+
+}  // namespace ardel::cli

@@ -1,0 +1,13 @@
+// Exit statuses besides the outcome codes, which are passed on as they are.
+#pragma once
+
+namespace ardel::cli {
+
+constexpr int kExitCompleted = 0;
+constexpr int kExitFatal = 1;   // "Fatal Exception has occurred!"
+constexpr int kExitUsage = 2;
+
+// The outcome code of a failed run as exit status; codes without a text of their own are fatal.
+int exitStatusForOutcome(int outcomeCode);
+
+}  // namespace ardel::cli

@@ -1,0 +1,22 @@
+#include "LogLine.h"
+
+namespace ardel::cli {
+
+std::string logLine(std::string_view text, std::time_t when) {
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &when);
+#else
+    localtime_r(&when, &local);
+#endif
+    char stamp[16];
+    std::strftime(stamp, sizeof stamp, "%H-%M-%S", &local);
+    std::string line = stamp;
+    line += " -> ";
+    line += text;
+    return line;
+}
+
+std::string logLine(std::string_view text) { return logLine(text, std::time(nullptr)); }
+
+}  // namespace ardel::cli

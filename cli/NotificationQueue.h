@@ -1,0 +1,24 @@
+// The CLI's stand-in for the window's message queue: the worker posts, the main thread takes in order.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+#include "engine/Notification.h"
+
+namespace ardel::cli {
+
+class NotificationQueue : public NotificationSink {
+public:
+    void post(Notification n) override;
+    // Blocks until a notification is there.
+    Notification take();
+
+private:
+    std::mutex FMutex;
+    std::condition_variable FPosted;
+    std::deque<Notification> FQueue;
+};
+
+}  // namespace ardel::cli

@@ -1,0 +1,88 @@
+// ardel33-cli: the updater's run loop on the command line.
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "CancelSignals.h"
+#include "CliOptions.h"
+#include "CliRun.h"
+#include "ExitStatus.h"
+#include "PrepareSource.h"
+#include "ShowImages.h"
+#include "app/uWinTools1V4.h"
+#include "engine/uARDEL33cCommThread.h"
+
+namespace {
+
+using namespace ardel;
+using namespace ardel::cli;
+
+// A worker still running at exit gets this long to see the cancel and close its port.
+constexpr auto kExitWaitLimit = std::chrono::milliseconds(3000);
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "ardel33-cli: %s\nTry 'ardel33-cli --help'.\n", message.c_str());
+    return kExitUsage;
+}
+
+// The internal-mode features are refused before anything is opened.
+std::string refusedOutsideInternMode(const CliOptions& o) {
+    if (!o.file.empty()) return "--file is available in internal mode only";
+    if (o.readInfoOnly) return "--read-info-only is available in internal mode only";
+    return {};
+}
+
+int showImages(const CliOptions& o) {
+    try {
+        if (!o.file.empty()) selectFileHeader(imageStore(), o.file);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ardel33-cli: %s\n", e.what());
+        return kExitUsage;
+    }
+    printOverview(stdout, imageStore());
+    return kExitCompleted;
+}
+
+int update(const CliOptions& o, const StartupSettings& settings) {
+    RunSettings run;
+    run.port = o.port.empty() ? settings.port : o.port;
+    if (run.port.empty()) return usageError("no port given (--port NAME)");
+    try {
+        prepareSource(imageStore(), o.file);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ardel33-cli: cannot use update file: %s\n", e.what());
+        return kExitUsage;
+    }
+    run.options = settings.options;
+    run.options.ReadInfoOnly = o.readInfoOnly && settings.ReadInfoAllowed;
+    run.maxRestarts = o.maxRestarts;
+
+    installCancelSignals();
+    ProgressDisplay progress = ProgressDisplay::forStderr();
+    const int status = TCliRun(run, TARDEL33cCommThread::create, stdout, progress).run();
+    TCommThread::cancelAndWait(kExitWaitLimit);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CliOptions o;
+    try {
+        o = parseArguments(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& e) {
+        return usageError(e.what());
+    }
+    if (o.help) {
+        std::fputs(usageText(), stdout);
+        return kExitCompleted;
+    }
+    const bool intern = isInternMode();
+    if (!intern)
+        if (const std::string refusal = refusedOutsideInternMode(o); !refusal.empty()) return usageError(refusal);
+    const StartupSettings settings = applyCommandLine(o.items, intern);
+    if (o.showImages) return showImages(o);
+    return update(o, settings);
+}

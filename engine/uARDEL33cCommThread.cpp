@@ -1,0 +1,168 @@
+#include "uARDEL33cCommThread.h"
+
+#include <optional>
+
+#include "images/uFWVersions.h"
+#include "images/uVersion.h"
+#include "link/CommandFrame.h"
+#include "uExceptions1V0.h"
+
+namespace ardel {
+
+namespace {
+
+constexpr int kMaxEnterAttempts = 2;
+constexpr int kUpdateInfoBlockSize = 64;  // generation 3 addresses the block by number
+constexpr int kDeviceInfoBytes = 6;
+constexpr int kDataRecordBytes = kMaxRecordData;
+constexpr int kStartAnswerBytes = 1;
+
+// 1, 2 or 3 for a bootloader class, 0 for anything else.
+int bootloaderGeneration(uint16_t deviceClass) {
+    switch (deviceClass) {
+        case kBootloaderGen1: return 1;
+        case kBootloaderGen2: return 2;
+        case kBootloaderGen3: return 3;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<TCommThread> TARDEL33cCommThread::create(WorkerContext ctx, int32_t cmd, std::string port) {
+    return std::make_unique<TARDEL33cCommThread>(std::move(ctx), cmd, std::move(port));
+}
+
+void TARDEL33cCommThread::Work() {
+    const Identity id = enterBootloader();
+    const int generation = bootloaderGeneration(id.deviceClass);
+    const DeviceInfo device = readDeviceInfo(generation);
+    const TBl3FileHeader h = chooseImage(device, id.version);
+    if (options().ReadInfoOnly) throw EArdel(outcome::kReadInfoOnly);
+    const int last = checkImage();
+
+    program(generation, last);
+    sleep(timing::kRestart);
+    const uint16_t deviceClass = identify().deviceClass;
+    post(note::kClass, deviceClass);
+    if (deviceClass != h.ardel_class) throw EArdel(outcome::kWrongClassAfterRestart);
+}
+
+TARDEL33cCommThread::Identity TARDEL33cCommThread::identify() {
+    sendCommand(true, command::kIdentify);
+    return {makeWord(FRxBuffer[2], FRxBuffer[3]), makeWord(FRxBuffer[4], FRxBuffer[5])};
+}
+
+TARDEL33cCommThread::Identity TARDEL33cCommThread::enterBootloader() {
+    for (int attempt = 1;; ++attempt) {
+        const Identity id = identify();
+        post(note::kClass, id.deviceClass);
+        post(note::kVersion, id.version);
+        if (bootloaderGeneration(id.deviceClass) != 0) return id;
+        if (options().CheckDeviceClass && id.deviceClass != kServedClass) throw EArdel(outcome::kNotServed);
+        if (attempt == kMaxEnterAttempts) throw EArdel(outcome::kNotServed);
+        sendCommand(false, command::kEnterBootloader, kEnterBootloaderGuard);
+        sleep(timing::kAfterEnterBootloader);
+    }
+}
+
+TARDEL33cCommThread::DeviceInfo TARDEL33cCommThread::readDeviceInfo(int generation) {
+    DeviceInfo d;
+    if (generation == 1) {
+        d.updateClass = kServedClass;
+    } else {
+        requestInfo(request::kDeviceInfo, 0, kDeviceInfoBytes);
+        const auto& data = FRecord.data;
+        d.platform = validPlatform(makeWord(data[0], data[1]));
+        d.print = validPrint(makeWord(data[2], data[3]));
+        d.info = makeWord(data[4], data[5]);
+        if (d.platform != kUnknownId) {
+            uint32_t a = updateInfoAddress(d.platform);
+            if (generation == 3) a /= kUpdateInfoBlockSize;
+            requestInfo(request::kUpdateInfo, static_cast<uint16_t>(a), kDataRecordBytes);
+            d.updateClass = validClass(makeWord(data[1], data[0]));  // stored low byte first
+        }
+    }
+    post(note::kPlatform, d.platform);
+    post(note::kPrint, d.print);
+    post(note::kInfo, d.info);
+    post(note::kUpdateClass, d.updateClass);
+    return d;
+}
+
+TBl3FileHeader TARDEL33cCommThread::chooseImage(const DeviceInfo& device, uint16_t version) {
+    ImageStore& s = store();
+    const bool fileImage = s.SelectedImage == 0;
+    const int first = fileImage ? 0 : 1;
+    const int lastCandidate = fileImage ? 0 : ImageStore::imageCount();
+    s.SelectedImage = -1;
+    for (int i = first; i <= lastCandidate; ++i) {
+        post(note::kCheckImage, i);
+        const TBl3FileHeader h = s.getImageHeader(i);
+        const bool matches = (!options().CheckUpdateClass || device.updateClass == h.ardel_class) &&
+                             (!options().CheckPlatform || device.platform == h.ardel_platform) &&
+                             device.print == h.ardel_print && version == h.ardel_bl_ver &&
+                             (h.ardel_bl == 2 || h.ardel_bl == 3);
+        if (matches) {
+            s.SelectedImage = i;
+            return h;
+        }
+    }
+    throw EArdel(outcome::kNoMatchingImage);
+}
+
+int TARDEL33cCommThread::checkImage() {
+    const ImageStore& s = store();
+    const int last = s.getImageLastIndex(s.SelectedImage);
+    if (last < 1 || s.getImageLine(last) != kEndLine) throw EArdel(outcome::kLastLineWrong);
+    return last;
+}
+
+void TARDEL33cCommThread::program(int generation, int last) {
+    post(note::kUpdateStarts, FCmd);
+    buildRequest(generation == 1 ? request::kStartGen1 : request::kStartGen23, 0);
+    sendLine(FCurrentLine, kStartAnswerBytes, true);
+
+    struct Held {
+        std::string line;
+        int index;
+    };
+    std::optional<Held> vectorTable;  // sent after every other line
+    for (int j = 0; j < last; ++j) {
+        FCurrentLine = store().getImageLine(j);
+        std::string sent = FCurrentLine;
+        if (!parseLine(FCurrentLine, FRecord)) {
+            post(note::kConversionError, j);
+            throw EArdel(outcome::kConversion);
+        }
+        if (FRecord.count != kDataRecordBytes || FRecord.type != record::kData) {
+            setProgress(j, last);
+        } else if (FRecord.address() == kVectorTableBlock) {
+            vectorTable = Held{std::move(sent), j};
+            post(note::kVectorTable, 0);
+        } else {
+            sendDataLine(sent, j);
+            setProgress(j, last);
+        }
+    }
+    if (vectorTable) {
+        post(note::kVectorTable, 1);
+        sendDataLine(vectorTable->line, vectorTable->index);
+    }
+
+    sleep(timing::kBeforeFinish);
+    buildRequest(generation == 1 ? request::kFinishGen1 : request::kFinishGen23, 0);
+    sendLine(FCurrentLine, 0, true);
+}
+
+// Sends one data line and insists on an exact echo.
+void TARDEL33cCommThread::sendDataLine(std::string_view line, int index) {
+    sendLine(line, kDataRecordBytes, true);
+    FCurrentLine = getRxLine();
+    if (FCurrentLine != line) {
+        post(note::kProgrammingError, index);
+        throw EArdel(outcome::kEchoDiffers);
+    }
+}
+
+}  // namespace ardel

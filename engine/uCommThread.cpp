@@ -1,0 +1,173 @@
+#include "uCommThread.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "images/uFWVersions.h"
+#include "link/CommandFrame.h"
+#include "uExceptions1V0.h"
+
+namespace ardel {
+
+std::atomic<bool> CancelRequested{false};
+
+namespace {
+
+// Workers started with Start() that have not yet ended, with the cancel flags they poll.
+struct RunningWorkers {
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::vector<std::atomic<bool>*> cancelFlags;
+};
+
+RunningWorkers& running() {
+    static RunningWorkers r;
+    return r;
+}
+
+// Closes the port however the block it guards is left.
+class PortCloser {
+public:
+    explicit PortCloser(TCommThread& worker) : FWorker(worker) {}
+    ~PortCloser() { FWorker.closePort(); }
+    PortCloser(const PortCloser&) = delete;
+    PortCloser& operator=(const PortCloser&) = delete;
+
+private:
+    TCommThread& FWorker;
+};
+
+}  // namespace
+
+TCommThread::TCommThread(WorkerContext ctx, int32_t cmd, std::string port)
+    : FCmd(cmd), FsPort(std::move(port)), FContext(std::move(ctx)) {
+    if (!FContext.cancel) FContext.cancel = &CancelRequested;
+    if (!FContext.openPort) FContext.openPort = openComPort;
+}
+
+TCommThread::~TCommThread() { closePort(); }
+
+void TCommThread::Start(std::unique_ptr<TCommThread> worker) {
+    RunningWorkers& r = running();
+    std::atomic<bool>* flag = worker->FContext.cancel;
+    {
+        std::lock_guard lock(r.mutex);
+        r.cancelFlags.push_back(flag);
+    }
+    std::thread([w = std::move(worker), flag, &r]() mutable {
+        w->Execute();
+        w.reset();  // the worker frees itself before it counts as ended
+        std::lock_guard lock(r.mutex);
+        r.cancelFlags.erase(std::find(r.cancelFlags.begin(), r.cancelFlags.end(), flag));
+        // Notified under the lock: once a waiter sees none left, this thread touches no shared state.
+        r.ended.notify_all();
+    }).detach();
+}
+
+bool TCommThread::cancelAndWait(std::chrono::milliseconds limit) {
+    RunningWorkers& r = running();
+    std::unique_lock lock(r.mutex);
+    CancelRequested = true;
+    for (std::atomic<bool>* flag : r.cancelFlags) *flag = true;
+    return r.ended.wait_for(lock, limit, [&] { return r.cancelFlags.empty(); });
+}
+
+int TCommThread::activeCount() {
+    RunningWorkers& r = running();
+    std::lock_guard lock(r.mutex);
+    return static_cast<int>(r.cancelFlags.size());
+}
+
+void TCommThread::Execute() {
+    // The port is closed inside runBody, so a run started on this notification can reopen it.
+    post(runBody());
+}
+
+Notification TCommThread::runBody() {
+    try {
+        FhPort = FContext.openPort(FsPort, timing::kBaudRate);
+        if (!FhPort) throw EArdel(outcome::kPortNotReady);
+        {
+            PortCloser closer(*this);
+            resetProgress();
+            sendCommand(false, command::kWakeUp);
+            sleep(timing::kWakeUpPause);
+            sendCommand(false, command::kWakeUp);
+            sleep(timing::kWakeUpPause);
+            Work();
+        }
+        return {note::kDone, FCmd};
+    } catch (const EArdel& e) {
+        if (e.iException == outcome::kNoAnswer) return {note::kRepeat, FCmd};
+        return {note::kFailed, e.iException};
+    } catch (const std::exception&) {
+        return {note::kFailed, 0};
+    } catch (...) {
+        // Re-raising would terminate the process; report it like any other foreign failure.
+        return {note::kFailed, 0};
+    }
+}
+
+void TCommThread::setProgress(int32_t index, int32_t total) {
+    int32_t percent = 0;
+    // 32-bit signed arithmetic with wrap-around; a failing division (total 0, or the one
+    // overflowing quotient) gives 0.
+    const auto product = static_cast<int32_t>(static_cast<uint32_t>(index) * 99u);
+    if (total != 0 && !(total == -1 && product == std::numeric_limits<int32_t>::min()))
+        percent = product / total;
+    percent = std::clamp(percent, 0, 99);
+    if (percent != FnProgres) {
+        FnProgres = percent;
+        post(note::kProgress, percent);
+    }
+}
+
+void TCommThread::closePort() {
+    if (FhPort) closeComPort(FhPort);
+    FhPort.reset();
+}
+
+void TCommThread::post(int code, int32_t value) { post(Notification{code, value}); }
+
+void TCommThread::post(Notification n) {
+    if (FContext.sink) FContext.sink->post(n);
+}
+
+void TCommThread::sleep(std::chrono::milliseconds d) {
+    const auto until = std::chrono::steady_clock::now() + d;
+    for (auto now = std::chrono::steady_clock::now(); now < until && !cancelled();
+         now = std::chrono::steady_clock::now())
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(until - now, timing::kCancelPollSlice));
+}
+
+bool TCommThread::cancelled() const { return FContext.cancel->load(); }
+
+ImageStore& TCommThread::store() const { return FContext.store ? *FContext.store : imageStore(); }
+
+SerialPort& TCommThread::port() {
+    if (!FhPort) throw std::logic_error("no open port");
+    return *FhPort;
+}
+
+bool TCommThread::withRetries(const std::function<bool()>& attempt, bool raiseOnFailure) {
+    for (int n = 1; n <= timing::kAttempts; ++n) {
+        if (cancelled()) throw EArdel(outcome::kCancelled);
+        if (attempt()) return true;
+        if (n < timing::kAttempts) sleep(timing::kRetryPause);
+    }
+    if (raiseOnFailure) throw EArdel(outcome::kNoAnswer);
+    return false;
+}
+
+// Clears the error state and both queues before every exchange.
+void TCommThread::prepareExchange() {
+    if (!port().clearError()) throw EArdel(outcome::kSerialCall, "ClearCommError");
+    if (!port().purge()) throw EArdel(outcome::kSerialCall, "PurgeComm");
+}
+
+}  // namespace ardel

@@ -1,0 +1,122 @@
+#include "uNotificationTexts.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "images/uFWVersions.h"
+#include "images/uVersion.h"
+#include "uExceptions1V0.h"
+
+namespace ardel {
+
+namespace {
+
+__attribute__((format(printf, 1, 2))) std::string format(const char* fmt, ...) {
+    char buffer[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(buffer, sizeof buffer, fmt, args);
+    va_end(args);
+    return buffer;
+}
+
+uint16_t low16(int32_t value) { return static_cast<uint16_t>(value); }
+
+TBl3FileHeader headerOf(const NotificationContext& ctx, int index) {
+    return ctx.imageHeader ? ctx.imageHeader(index) : imageStore().getImageHeader(index);
+}
+
+constexpr Channel kLog = Channel::Log;
+constexpr Channel kStatus = Channel::Status;
+constexpr Channel kMessage = Channel::Message;
+
+Reaction on(std::initializer_list<Channel> channels, const std::string& text, Effect effect = Effect::None) {
+    Reaction r;
+    for (Channel c : channels) r.texts.push_back({c, text});
+    r.effect = effect;
+    return r;
+}
+
+Reaction everywhere(const std::string& text) { return on({kLog, kStatus, kMessage}, text); }
+
+// "Update"/"Check" line of an image: class name, version, print name, bootloader.
+std::string describeImage(const char* verb, const TBl3FileHeader& h) {
+    return format("%s %s V%d.%.2d, %s, BL%d.%d", verb, classToText(h.ardel_class, h.ardel_print).c_str(),
+                  h.ardel_verH, h.ardel_verL, printToText(h.ardel_print).c_str(), h.ardel_bl, h.ardel_bl_ver);
+}
+
+Reaction describeOutcome(int code, const NotificationContext& ctx) {
+    Reaction r;
+    switch (code) {
+        case outcome::kPortNotReady:
+            r = everywhere(format("Aborted because serial port \"%s\" is not ready!", ctx.portText.c_str()));
+            break;
+        case outcome::kSerialCall:
+            r = everywhere("Aborted because error when reading/writing to serial port!");
+            break;
+        case outcome::kCancelled: r = everywhere("Process cancelled!"); break;
+        case outcome::kNotServed: r = everywhere("Aborted because no update is available for this logger!"); break;
+        case outcome::kDeviceException: r = everywhere("Aborted because the logger is not ready!"); break;
+        case outcome::kLastLineWrong: r = everywhere("Aborted because last line is wrong !"); break;
+        case outcome::kConversion: r = on({kMessage}, "Aborted because conversion error!"); break;
+        case outcome::kEchoDiffers:
+            r = on({kLog, kStatus}, "Repeat because programming error!", Effect::RestartAfter);
+            r.restartCommand = 0;
+            return r;
+        case outcome::kWrongClassAfterRestart: r = everywhere("Update was not successfull!"); break;
+        case outcome::kInvalidInfoAnswer:
+            r = everywhere("Aborted because the logger transmitted an invalid answer!");
+            break;
+        case outcome::kNoMatchingImage:
+            r = everywhere("There is no update available or the logger has another update ID!");
+            break;
+        case outcome::kReadInfoOnly: r = everywhere("Only read update info!"); break;
+        default: r = everywhere("Fatal Exception has occurred!"); break;
+    }
+    r.effect = Effect::IdleAndBeepFirst;
+    return r;
+}
+
+}  // namespace
+
+Reaction describe(const Notification& n, const NotificationContext& ctx) {
+    const int32_t v = n.value;
+    switch (n.code) {
+        case note::kDone: {
+            const TBl3FileHeader h = headerOf(ctx, ctx.selectedImage);
+            Reaction r = everywhere(format("Update %s V%d.%.2d succesfully completed.",
+                                           classToText(h.ardel_class, h.ardel_print).c_str(), h.ardel_verH, h.ardel_verL));
+            r.effect = Effect::IdleFirst;
+            return r;
+        }
+        case note::kProgress: return on({kLog}, format("Progress %d%%", v), Effect::ProgressAfter);
+        case note::kFailed: return describeOutcome(v, ctx);
+        case note::kProgrammingError:
+            return on({kLog, kStatus}, format("Aborted because programming error at line %d !", v));
+        case note::kConversionError: return on({kLog}, format("Aborted because conversion error at line  %d !", v));
+        case note::kRepeat: {
+            Reaction r = on({kStatus, kLog}, "Repeat update because communication error!", Effect::RestartAfterWait);
+            r.restartCommand = v;
+            return r;
+        }
+        case note::kClass: return on({kLog}, format("Class %d [%s]", v, classToText(low16(v), kUnknownId).c_str()));
+        case note::kVersion: return on({kLog}, format("Version %d.%d", (v >> 8) & 0xFF, v & 0xFF));
+        case note::kPlatform: return on({kLog}, format("Platform %d [%s]", v, platformToText(low16(v)).c_str()));
+        case note::kPrint: return on({kLog}, format("Print %d [%s]", v, printToText(low16(v)).c_str()));
+        case note::kInfo: return on({kLog}, format("Info %d", v));
+        case note::kUpdateClass:
+            return on({kLog}, format("Update class %d [%s]", v, classToText(low16(v), kUnknownId).c_str()));
+        case note::kUpdateStarts:
+            return on({kLog, kStatus}, describeImage("Update", headerOf(ctx, ctx.selectedImage)));
+        case note::kCheckImage: return on({kLog}, describeImage("Check", headerOf(ctx, v)));
+        case note::kVectorTable:
+            if (v == 0) return on({kLog}, "Vector table is saved.");
+            if (v == 1) return on({kLog}, "Vector table is programmed.");
+            return {};
+        default: return {};
+    }
+}
+
+std::string startText(const std::string& port) { return format("Start at serial port \"%s\"", port.c_str()); }
+
+}  // namespace ardel

@@ -1,0 +1,43 @@
+// Linux port list: the ttys bound to the FTDI USB-serial driver, the counterpart of the
+// VCP entries in the Windows serial device map.
+#include "link/uPortList.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace ardel {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSysRoot = "/sys";
+constexpr const char* kVcpDriver = "ftdi_sio";
+
+bool boundToVcpDriver(const fs::path& ttyEntry) {
+    std::error_code ec;
+    const fs::path driver = fs::read_symlink(ttyEntry / "device" / "driver", ec);
+    return !ec && driver.filename() == kVcpDriver;
+}
+
+// ttyUSB2 before ttyUSB10: shorter names first, then by text.
+bool portOrder(const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+}  // namespace
+
+std::vector<std::string> listComPortsUnder(const std::string& sysRoot) {
+    std::vector<std::string> ports;
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(sysRoot) / "class" / "tty", ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (boundToVcpDriver(it->path())) ports.push_back(it->path().filename().string());
+    }
+    std::sort(ports.begin(), ports.end(), portOrder);
+    return ports;
+}
+
+void listComPorts(std::vector<std::string>& list) { list = listComPortsUnder(kSysRoot); }
+
+}  // namespace ardel

@@ -1,0 +1,166 @@
+// Serial port over termios. The port is non-blocking; every wait is a poll() against
+// one monotonic deadline, so a signal or a trickle of bytes never stretches a time-out.
+#include "link/uRS232.h"
+
+#include <cerrno>
+#include <chrono>
+#include <optional>
+#include <utility>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace ardel {
+namespace {
+
+using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC
+
+// Time granted to a write beyond 1 ms per byte, for a full output queue to drain.
+constexpr int kWriteSlackMs = 200;
+
+constexpr int kOpenFlags = O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+constexpr short kGoneEvents = POLLHUP | POLLERR | POLLNVAL;
+
+std::optional<speed_t> speedFor(int baudRate) {
+    static constexpr std::pair<int, speed_t> kSpeeds[] = {
+        {1200, B1200},   {2400, B2400},   {4800, B4800},     {9600, B9600},
+        {19200, B19200}, {38400, B38400}, {57600, B57600},   {115200, B115200},
+        {230400, B230400}};
+    for (const auto& [baud, speed] : kSpeeds)
+        if (baud == baudRate) return speed;
+    return std::nullopt;
+}
+
+// Milliseconds left until `deadline`, rounded up so a poll never ends just short of it.
+int msUntil(Clock::time_point deadline) {
+    const auto left = deadline - Clock::now();
+    if (left <= Clock::duration::zero()) return 0;
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
+
+bool isTransient(int err) { return err == EINTR || err == EAGAIN || err == EWOULDBLOCK; }
+
+class PosixSerialPort final : public SerialPort {
+public:
+    explicit PosixSerialPort(int fd) : fd_(fd) {}
+    ~PosixSerialPort() override {
+        // The exclusive flag outlives the descriptor on a tty that stays allocated
+        // (a pty whose master is open): without clearing it a non-root reopen gets EBUSY.
+        ::ioctl(fd_, TIOCNXCL);
+        ::close(fd_);
+    }
+    PosixSerialPort(const PosixSerialPort&) = delete;
+    PosixSerialPort& operator=(const PosixSerialPort&) = delete;
+
+    bool clearError() override {
+        pollfd p{fd_, 0, 0};
+        if (::poll(&p, 1, 0) < 0 && errno != EINTR) return false;
+        if (p.revents & kGoneEvents) return false;
+        int queued = 0;
+        return ::ioctl(fd_, FIONREAD, &queued) == 0;
+    }
+
+    bool purge() override { return ::tcflush(fd_, TCIOFLUSH) == 0; }
+
+    bool write(const uint8_t* data, size_t count, size_t& written) override {
+        written = 0;
+        const auto deadline = Clock::now() + std::chrono::milliseconds(count + kWriteSlackMs);
+        while (written < count) {
+            const ssize_t n = ::write(fd_, data + written, count - written);
+            if (n > 0) {
+                written += static_cast<size_t>(n);
+                continue;
+            }
+            if (n < 0 && !isTransient(errno)) return false;
+            const int left = msUntil(deadline);
+            if (left == 0) break;  // short write, not a failure
+            if (waitFor(POLLOUT, left) == Wait::Gone) return false;
+        }
+        return true;
+    }
+
+    bool read(uint8_t* data, size_t count, size_t& received) override {
+        received = 0;
+        const auto deadline = Clock::now() + std::chrono::milliseconds(readTimeoutMs(count));
+        while (received < count) {
+            const int left = msUntil(deadline);
+            if (left == 0) break;  // time-out: what arrived is the answer
+            const Wait w = waitFor(POLLIN, left);
+            if (w == Wait::Gone) return false;
+            if (w == Wait::Again) continue;
+            const ssize_t n = ::read(fd_, data + received, count - received);
+            if (n > 0)
+                received += static_cast<size_t>(n);
+            else if (n == 0 || !isTransient(errno))
+                return false;  // end of file right after POLLIN: the device hung up
+        }
+        return true;
+    }
+
+private:
+    enum class Wait { Ready, Again, Gone };
+
+    // Waits up to `timeoutMs` for `events`. Again covers a time-out and a signal:
+    // the caller re-checks its own deadline.
+    Wait waitFor(short events, int timeoutMs) {
+        pollfd p{fd_, events, 0};
+        const int r = ::poll(&p, 1, timeoutMs);
+        if (r < 0) return errno == EINTR ? Wait::Again : Wait::Gone;
+        if (r == 0) return Wait::Again;
+        if (p.revents & events) return Wait::Ready;
+        return (p.revents & kGoneEvents) ? Wait::Gone : Wait::Again;
+    }
+
+    int fd_;
+};
+
+bool configureLine(int fd, int baudRate) {
+    const auto speed = speedFor(baudRate);
+    termios tio{};
+    if (!speed || ::tcgetattr(fd, &tio) != 0) return false;
+    ::cfmakeraw(&tio);
+    tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
+    tio.c_cflag |= CS8 | CLOCAL | CREAD;
+    tio.c_iflag &= ~(IXON | IXOFF | IXANY);
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    if (::cfsetispeed(&tio, *speed) != 0 || ::cfsetospeed(&tio, *speed) != 0) return false;
+    return ::tcsetattr(fd, TCSANOW, &tio) == 0;
+}
+
+// A pty or a bare UART may have no modem lines; that is not a failure.
+bool raiseDtr(int fd) {
+    int bits = TIOCM_DTR;
+    if (::ioctl(fd, TIOCMBIS, &bits) == 0) return true;
+    return errno == ENOTTY || errno == EINVAL;
+}
+
+
+std::string devicePath(const std::string& name) {
+    return name.find('/') == std::string::npos ? "/dev/" + name : name;
+}
+
+}  // namespace
+
+PortHandle openComPort(const std::string& name, int baudRate) {
+    const int fd = ::open(devicePath(name).c_str(), kOpenFlags);
+    if (fd < 0) return nullptr;
+    // TIOCEXCL keeps out other users but not root; the lock keeps out everyone who asks.
+    // Only a holder of the lock may touch the exclusive flag, so a refused second
+    // open leaves the first one's flag alone.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    auto port = std::make_unique<PosixSerialPort>(fd);  // from here on it closes the fd
+    if (::ioctl(fd, TIOCEXCL) != 0 || !configureLine(fd, baudRate) || !raiseDtr(fd)) return nullptr;
+    return port;
+}
+
+void closeComPort(PortHandle& handle) { handle.reset(); }
+
+}  // namespace ardel

@@ -1,0 +1,97 @@
+// Serial port over the Win32 comm API. The driver enforces the read time-out:
+// 1 ms per requested byte + 200 ms, no interval limit.
+#include "link/uRS232.h"
+
+#include <windows.h>
+
+namespace ardel {
+namespace {
+
+constexpr DWORD kQueueSize = 1000;
+constexpr char kSpaceChar = 0x20;
+
+constexpr COMMTIMEOUTS kTimeouts = {
+    0,    // ReadIntervalTimeout: off
+    1,    // ReadTotalTimeoutMultiplier, ms per byte
+    200,  // ReadTotalTimeoutConstant; together: readTimeoutMs(count)
+    1,    // WriteTotalTimeoutMultiplier
+    0,    // WriteTotalTimeoutConstant
+};
+
+class Win32SerialPort final : public SerialPort {
+public:
+    explicit Win32SerialPort(HANDLE h) : h_(h) {}
+    ~Win32SerialPort() override { CloseHandle(h_); }
+    Win32SerialPort(const Win32SerialPort&) = delete;
+    Win32SerialPort& operator=(const Win32SerialPort&) = delete;
+
+    bool clearError() override {
+        DWORD errors = 0;
+        COMSTAT status{};
+        return ClearCommError(h_, &errors, &status) != 0;
+    }
+
+    bool purge() override { return PurgeComm(h_, PURGE_RXCLEAR | PURGE_TXCLEAR) != 0; }
+
+    bool write(const uint8_t* data, size_t count, size_t& written) override {
+        DWORD n = 0;
+        const BOOL ok = WriteFile(h_, data, static_cast<DWORD>(count), &n, nullptr);
+        written = n;
+        return ok != 0;
+    }
+
+    bool read(uint8_t* data, size_t count, size_t& received) override {
+        DWORD n = 0;
+        const BOOL ok = ReadFile(h_, data, static_cast<DWORD>(count), &n, nullptr);
+        received = n;
+        return ok != 0;
+    }
+
+private:
+    HANDLE h_;
+};
+
+bool setLineState(HANDLE h, int baudRate) {
+    DCB dcb{};  // every flag off: no parity check, no flow control, DTR/RTS control disabled
+    dcb.DCBlength = sizeof(dcb);
+    dcb.BaudRate = static_cast<DWORD>(baudRate);
+    dcb.fBinary = TRUE;
+    dcb.ByteSize = 8;
+    dcb.Parity = NOPARITY;
+    dcb.StopBits = ONESTOPBIT;
+    dcb.XonLim = 0;
+    dcb.XoffLim = 0;
+    dcb.XonChar = kSpaceChar;
+    dcb.XoffChar = kSpaceChar;
+    dcb.ErrorChar = kSpaceChar;
+    dcb.EofChar = kSpaceChar;
+    dcb.EvtChar = kSpaceChar;
+    return SetCommState(h, &dcb) != 0;
+}
+
+// A port without modem lines (Wine on a pty) refuses with ERROR_NOT_SUPPORTED; that is no failure.
+bool raiseDtr(HANDLE h) {
+    return EscapeCommFunction(h, SETDTR) != 0 || GetLastError() == ERROR_NOT_SUPPORTED;
+}
+
+bool configure(HANDLE h, int baudRate) {
+    COMMTIMEOUTS timeouts = kTimeouts;
+    return setLineState(h, baudRate) && SetupComm(h, kQueueSize, kQueueSize) != 0 &&
+           SetCommTimeouts(h, &timeouts) != 0 && raiseDtr(h);
+}
+
+}  // namespace
+
+PortHandle openComPort(const std::string& name, int baudRate) {
+    const std::string path = "\\\\.\\" + name;
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    auto port = std::make_unique<Win32SerialPort>(h);  // closes the handle on every path
+    if (!configure(h, baudRate)) return nullptr;
+    return port;
+}
+
+void closeComPort(PortHandle& handle) { handle.reset(); }
+
+}  // namespace ardel

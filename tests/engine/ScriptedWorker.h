@@ -1,0 +1,45 @@
+// A worker whose device procedure is a test's lambda, with the protected operations opened up.
+#pragma once
+
+#include <functional>
+
+#include "engine/uCommThread.h"
+#include "link/CommandFrame.h"
+
+namespace ardel::test {
+
+class ScriptedWorker : public TCommThread {
+public:
+    using TCommThread::TCommThread;
+    using TCommThread::exchangeFrame;
+    using TCommThread::exchangeLine;
+    using TCommThread::FnProgres;
+    using TCommThread::FRecord;
+    using TCommThread::FRxCnt;
+    using TCommThread::getRxLine;
+    using TCommThread::requestInfo;
+    using TCommThread::sendCommand;
+    using TCommThread::sendLine;
+
+    std::function<void(ScriptedWorker&)> body;
+    void attach(PortHandle port) { FhPort = std::move(port); }
+
+protected:
+    void Work() override {
+        if (body) body(*this);
+    }
+};
+
+// An 8-byte answer frame with a correct CRC.
+inline std::vector<uint8_t> answerFrame(uint8_t status, std::array<uint8_t, 6> data) {
+    std::vector<uint8_t> f{status};
+    f.insert(f.end(), data.begin(), data.end());
+    f.push_back(crc8(f.data(), 7));
+    return f;
+}
+
+inline std::vector<uint8_t> identifyAnswer(uint16_t cls, uint16_t version) {
+    return answerFrame(0, {0, 0, uint8_t(cls >> 8), uint8_t(cls), uint8_t(version >> 8), uint8_t(version)});
+}
+
+}  // namespace ardel::test

@@ -1,0 +1,29 @@
+// The log window: time-stamped lines of every run, docked under the main window.
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class QPlainTextEdit;
+class QTime;
+
+namespace ardel {
+
+class TfrmProtocol : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmProtocol(QWidget* mainWindow);
+
+    // Places the window directly under mainWindow, as wide as it, and clears it.
+    void FormCreate(const QWidget* mainWindow);
+    void Clear();
+    // Appends "hh-nn-ss -> sLine" with the current local time.
+    void Add(const QString& sLine);
+
+    QStringList lines() const;
+    static QString timeStamp(const QTime& time);
+
+    QPlainTextEdit* Memo1 = nullptr;
+};
+
+}  // namespace ardel
