@@ -42,7 +42,7 @@ void TARDEL33cCommThread::Work() {
     const int last = checkImage();
 
     program(generation, last);
-    sleep(timing::kRestart);
+    pause(timing::kRestart);
     const uint16_t deviceClass = identify().deviceClass;
     post(note::kClass, deviceClass);
     if (deviceClass != h.ardel_class) throw EArdel(outcome::kWrongClassAfterRestart);
@@ -62,7 +62,7 @@ TARDEL33cCommThread::Identity TARDEL33cCommThread::enterBootloader() {
         if (options().CheckDeviceClass && id.deviceClass != kServedClass) throw EArdel(outcome::kNotServed);
         if (attempt == kMaxEnterAttempts) throw EArdel(outcome::kNotServed);
         sendCommand(false, command::kEnterBootloader, kEnterBootloaderGuard);
-        sleep(timing::kAfterEnterBootloader);
+        pause(timing::kAfterEnterBootloader);
     }
 }
 
@@ -150,7 +150,7 @@ void TARDEL33cCommThread::program(int generation, int last) {
         sendDataLine(vectorTable->line, vectorTable->index);
     }
 
-    sleep(timing::kBeforeFinish);
+    pause(timing::kBeforeFinish);
     buildRequest(generation == 1 ? request::kFinishGen1 : request::kFinishGen23, 0);
     sendLine(FCurrentLine, 0, true);
 }

@@ -59,14 +59,22 @@ void TCommThread::Start(std::unique_ptr<TCommThread> worker) {
         std::lock_guard lock(r.mutex);
         r.cancelFlags.push_back(flag);
     }
-    std::thread([w = std::move(worker), flag, &r]() mutable {
-        w->Execute();
-        w.reset();  // the worker frees itself before it counts as ended
+    auto unregister = [flag, &r] {
         std::lock_guard lock(r.mutex);
         r.cancelFlags.erase(std::find(r.cancelFlags.begin(), r.cancelFlags.end(), flag));
         // Notified under the lock: once a waiter sees none left, this thread touches no shared state.
         r.ended.notify_all();
-    }).detach();
+    };
+    try {
+        std::thread([w = std::move(worker), unregister]() mutable {
+            w->Execute();
+            w.reset();  // the worker frees itself before it counts as ended
+            unregister();
+        }).detach();
+    } catch (...) {
+        unregister();
+        throw;
+    }
 }
 
 bool TCommThread::cancelAndWait(std::chrono::milliseconds limit) {
@@ -96,9 +104,9 @@ Notification TCommThread::runBody() {
             PortCloser closer(*this);
             resetProgress();
             sendCommand(false, command::kWakeUp);
-            sleep(timing::kWakeUpPause);
+            pause(timing::kWakeUpPause);
             sendCommand(false, command::kWakeUp);
-            sleep(timing::kWakeUpPause);
+            pause(timing::kWakeUpPause);
             Work();
         }
         return {note::kDone, FCmd};
@@ -143,6 +151,10 @@ void TCommThread::sleep(std::chrono::milliseconds d) {
     for (auto now = std::chrono::steady_clock::now(); now < until && !cancelled();
          now = std::chrono::steady_clock::now())
         std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(until - now, timing::kCancelPollSlice));
+}
+
+void TCommThread::pause(std::chrono::milliseconds d) {
+    sleep(std::chrono::duration_cast<std::chrono::milliseconds>(d * FContext.fixedPauseScale));
 }
 
 bool TCommThread::cancelled() const { return FContext.cancel->load(); }

@@ -32,6 +32,9 @@ struct WorkerContext {
     RunOptions options;
     std::atomic<bool>* cancel = nullptr;  // null: &CancelRequested
     PortOpener openPort;                  // empty: openComPort
+    // Scales the procedure's fixed pauses (wake-up, enter, finish, restart) so that tests can
+    // run many updates; retry pauses and port time-outs are never scaled. 1 in production.
+    double fixedPauseScale = 1.0;
 };
 
 namespace timing {
@@ -73,6 +76,7 @@ protected:
     void post(int code, int32_t value);
     void post(Notification n);
     void sleep(std::chrono::milliseconds d);
+    void pause(std::chrono::milliseconds d);  // a fixed pause of the procedure, see fixedPauseScale
     bool cancelled() const;
 
     // Command frames.

@@ -1,0 +1,402 @@
+// ardel33-cli as a program against the simulated logger on real pseudo-terminals.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "CliProcess.h"
+#include "images/uFWVersions.h"
+#include "link/CommandFrame.h"
+#include "link/uFlash.h"
+#include "sim/SimLogger.h"
+#include "sim/Transcript.h"
+
+namespace ardel::cli::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Texts = std::vector<std::string>;
+
+constexpr auto kHangLimit = 60s;       // only catches a hang; a full run takes about 3 s
+constexpr int kInternAccess = 7351;    // the default build setting
+constexpr int kExitUsage = 2;
+
+struct Result {
+    std::optional<int> status;
+    std::string out;
+    std::string err;
+    Texts texts;
+};
+
+std::string frameItem(uint8_t code, const std::array<uint8_t, 6>& params = {}) {
+    const CommandFrame f = makeFrame(code, params);
+    return sim::formatItem(std::string_view(reinterpret_cast<const char*>(f.data()), f.size()));
+}
+
+// The embedded image as the logger must receive and store it.
+struct ExpectedImage {
+    std::vector<std::string> sendOrder;  // data lines, the vector-table line last
+    std::map<uint16_t, std::vector<uint8_t>> flash;
+    int vectorIndex = -1;
+    int lastDataIndex = -1;
+};
+
+ExpectedImage embeddedImage() {
+    ImageStore store;
+    store.SelectedImage = 1;
+    ExpectedImage e;
+    std::string vectorLine;
+    for (int j = 0; j < store.getImageLastIndex(1); ++j) {
+        const std::string line(store.getImageLine(j));
+        RecordBuffer rec;
+        if (!parseLine(line, rec) || rec.count != kMaxRecordData || rec.type != record::kData) continue;
+        e.flash[rec.address()].assign(rec.data.begin(), rec.data.begin() + kMaxRecordData);
+        e.lastDataIndex = j;
+        if (rec.address() == kVectorTableBlock) {
+            vectorLine = line;
+            e.vectorIndex = j;
+        } else {
+            e.sendOrder.push_back(line);
+        }
+    }
+    e.sendOrder.push_back(vectorLine);
+    return e;
+}
+
+// Wake-up twice, identify, enter with the guard block, identify: a logger in its application.
+Texts phaseAFromApplication() {
+    const std::string wake = frameItem(command::kWakeUp);
+    const std::string identify = frameItem(command::kIdentify);
+    return {wake, wake, identify, frameItem(command::kEnterBootloader, kEnterBootloaderGuard), identify};
+}
+
+Texts programmingTranscript(const ExpectedImage& image) {
+    Texts t = {":0100000520DA", ":01006005306A", ":0100000531C9"};
+    t.insert(t.end(), image.sendOrder.begin(), image.sendOrder.end());
+    t.push_back(":0100000533C7");
+    t.push_back(frameItem(command::kIdentify));
+    return t;
+}
+
+size_t countOf(const Texts& texts, const std::string& text) {
+    return static_cast<size_t>(std::count(texts.begin(), texts.end(), text));
+}
+
+class CliEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        xdg = std::filesystem::temp_directory_path() / ("ardel-cli-e2e-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(xdg);
+    }
+    void TearDown() override { std::filesystem::remove_all(xdg); }
+
+    void enableInternMode() {
+        std::filesystem::create_directories(xdg / "Tavenor");
+        std::ofstream(xdg / "Tavenor" / "Ardel.conf") << "[General]\nintern=" << kInternAccess << "\n";
+    }
+
+    std::unique_ptr<CliProcess> start(const std::vector<std::string>& args) {
+        return std::make_unique<CliProcess>(ARDEL_CLI_PATH, args,
+                                            std::map<std::string, std::string>{{"XDG_CONFIG_HOME", xdg.string()}});
+    }
+
+    static Result finish(CliProcess& p) {
+        Result r;
+        r.status = p.wait(kHangLimit);
+        r.out = p.out();
+        r.err = p.err();
+        r.texts = logTexts(r.out);
+        return r;
+    }
+
+    Result run(const std::vector<std::string>& args) { return finish(*start(args)); }
+
+    std::filesystem::path xdg;
+};
+
+TEST_F(CliEndToEnd, FullUpdateOfTheEmbeddedImage) {
+    sim::SimLogger logger;
+    const Result r = run({"--port", logger.slavePath()});
+
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const ExpectedImage image = embeddedImage();
+    ASSERT_EQ(image.vectorIndex, 87);
+    ASSERT_EQ(image.sendOrder.size(), 1788u);
+    Texts expected = phaseAFromApplication();
+    const Texts programming = programmingTranscript(image);
+    expected.insert(expected.end(), programming.begin(), programming.end());
+    EXPECT_EQ(logger.transcript(), expected);
+    EXPECT_EQ(logger.flash(), image.flash);
+    EXPECT_FALSE(logger.inBootloader());
+
+    ASSERT_FALSE(r.texts.empty());
+    EXPECT_EQ(r.texts.front(), "Start at serial port \"" + logger.slavePath() + "\"");
+    EXPECT_EQ(r.texts.back(), "Update ARDEL33 V3.80 succesfully completed.");
+    const Texts identity(r.texts.begin() + 1, r.texts.begin() + 11);
+    EXPECT_EQ(identity, (Texts{"Class 26133 [ARDEL33]", "Version 3.80", "Class 51202 [BL3]", "Version 0.0",
+                               "Platform 15 [F5438 WD]", "Print 19 [A10]", "Info 0", "Update class 26133 [ARDEL33]",
+                               "Check ARDEL33 V3.80, A10, BL3.0", "Update ARDEL33 V3.80, A10, BL3.0"}));
+    EXPECT_EQ(countOf(r.texts, "Vector table is saved."), 1u);
+    EXPECT_EQ(countOf(r.texts, "Vector table is programmed."), 1u);
+    std::vector<int> progress;
+    for (const std::string& t : r.texts)
+        if (t.rfind("Progress ", 0) == 0) progress.push_back(std::stoi(t.substr(9)));
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.front(), 1);
+    EXPECT_EQ(progress.back(), 98);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(std::adjacent_find(progress.begin(), progress.end()), progress.end()) << "a value posted twice";
+    EXPECT_EQ(r.err, "") << "no progress bar on a pipe";
+}
+
+// One run that ends early, by the last text on stdout and the exit status.
+struct EndingCase {
+    const char* name;
+    std::function<void(sim::SimOptions&)> logger;
+    std::vector<std::string> args;  // besides --port
+    bool intern;
+    int status;
+    std::string lastText;
+};
+
+class CliEnding : public CliEndToEnd, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(CliEnding, EndsWithTheOutcomeAsExitStatus) {
+    const EndingCase& c = GetParam();
+    sim::SimOptions options;
+    if (c.logger) c.logger(options);
+    sim::SimLogger logger(options);
+    if (c.intern) enableInternMode();
+    std::vector<std::string> args = {"--port", logger.slavePath()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+
+    const Result r = run(args);
+
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    ASSERT_FALSE(r.texts.empty());
+    EXPECT_EQ(r.texts.back(), c.lastText);
+    EXPECT_EQ(countOf(r.texts, "Start at serial port \"" + logger.slavePath() + "\""), 1u) << "no restart";
+    EXPECT_EQ(countOf(logger.transcript(), ":0100000533C7"), c.status == 45 ? 1u : 0u);
+}
+
+const std::string kNotServed = "Aborted because no update is available for this logger!";
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, CliEnding,
+    ::testing::Values(
+        EndingCase{"NotServed40", [](auto& o) { o.appClass = 26134; }, {}, false, 40, kNotServed},
+        EndingCase{"DeviceCheckStaysOnOutsideInternMode", [](auto& o) { o.appClass = 26134; }, {"cf:-"}, false, 40,
+                   kNotServed},
+        EndingCase{"DeviceCheckOffInInternMode", [](auto& o) { o.appClass = 26134; }, {"CF:-", "--read-info-only"},
+                   true, 70, "Only read update info!"},
+        // Exchanges 0 and 1 are the wake-up frames; 2 is the first identify.
+        EndingCase{"ExceptionFlag41", [](auto& o) { o.exceptionFlagOn = {2}; }, {}, false, 41,
+                   "Aborted because the logger is not ready!"},
+        EndingCase{"HangUpMidRun11", [](auto& o) { o.hangUpAfterLine = 20; }, {}, false, 11,
+                   "Aborted because error when reading/writing to serial port!"},
+        // 5 is the device-information request; all five attempts get a bad checksum.
+        EndingCase{"InvalidInfoAnswer46", [](auto& o) { o.badCrcOn = {5, 6, 7, 8, 9}; }, {}, false, 46,
+                   "Aborted because the logger transmitted an invalid answer!"},
+        EndingCase{"NoMatchingImage47", [](auto& o) { o.print = 20; }, {}, false, 47,
+                   "There is no update available or the logger has another update ID!"},
+        EndingCase{"WrongPlatformMatchesWithCpInInternMode", [](auto& o) { o.platform = 14; },
+                   {"cp:-", "cc:-", "--read-info-only"}, true, 70, "Only read update info!"},
+        EndingCase{"ReadInfoOnly70", nullptr, {"--read-info-only"}, true, 70, "Only read update info!"},
+        EndingCase{"WrongClassAfterRestart45", [](auto& o) { o.classAfterRestart = 26134; }, {}, false, 45,
+                   "Update was not successfull!"}),
+    [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CliEndToEnd, NoSuchPortEndsWith10) {
+    const std::string port = (xdg / "no-such-port").string();
+    const Result r = run({"--port", port});
+    EXPECT_EQ(r.status, 10);
+    EXPECT_EQ(r.texts, (Texts{"Start at serial port \"" + port + "\"",
+                              "Aborted because serial port \"" + port + "\" is not ready!"}));
+}
+
+TEST_F(CliEndToEnd, PortItemNamesThePort) {
+    sim::SimLogger logger(sim::SimOptions{.appClass = 26134});
+    const Result r = run({"port:" + logger.slavePath()});
+    EXPECT_EQ(r.status, 40) << r.out << r.err;
+    ASSERT_FALSE(r.texts.empty());
+    EXPECT_EQ(r.texts.front(), "Start at serial port \"" + logger.slavePath() + "\"");
+}
+
+TEST_F(CliEndToEnd, ReadInfoOnlyWritesNothingToTheLogger) {
+    enableInternMode();
+    sim::SimLogger logger;
+    const Result r = run({"--port", logger.slavePath(), "--read-info-only"});
+    EXPECT_EQ(r.status, 70);
+    EXPECT_EQ(countOf(logger.transcript(), ":0100000531C9"), 0u);
+    EXPECT_TRUE(logger.flash().empty());
+}
+
+TEST_F(CliEndToEnd, CommunicationErrorRestartsAndTheNextRunCompletes) {
+    sim::SimOptions options;
+    options.dropAnswerOn = {2, 3, 4, 5, 6};  // every attempt of the first identify
+    sim::SimLogger logger(options);
+    const Result r = run({"--port", logger.slavePath()});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(countOf(r.texts, "Repeat update because communication error!"), 1u);
+    EXPECT_EQ(countOf(r.texts, "Start at serial port \"" + logger.slavePath() + "\""), 2u);
+    EXPECT_EQ(logger.flash(), embeddedImage().flash);
+}
+
+TEST_F(CliEndToEnd, CommunicationErrorRestartsUpToTheBound) {
+    sim::SimLogger logger(sim::SimOptions{.silent = true});
+    const Result r = run({"--port", logger.slavePath(), "--max-restarts", "1"});
+    EXPECT_EQ(r.status, 30);
+    EXPECT_EQ(countOf(r.texts, "Repeat update because communication error!"), 2u);
+    EXPECT_EQ(countOf(r.texts, "Start at serial port \"" + logger.slavePath() + "\""), 2u);
+    EXPECT_EQ(r.texts.back(), "Repeat update because communication error!");
+}
+
+TEST_F(CliEndToEnd, WrongEchoOnceRestartsAndTheSecondRunCompletes) {
+    sim::SimOptions options;
+    options.wrongEchoLine = 0;
+    sim::SimLogger logger(options);
+    const Result r = run({"--port", logger.slavePath()});
+    EXPECT_EQ(r.status, 0) << r.out;
+    const auto failed = std::find(r.texts.begin(), r.texts.end(), "Aborted because programming error at line 0 !");
+    ASSERT_NE(failed, r.texts.end());
+    ASSERT_LT(failed + 2, r.texts.end());
+    EXPECT_EQ(*(failed + 1), "Repeat because programming error!");
+    EXPECT_EQ(*(failed + 2), "Start at serial port \"" + logger.slavePath() + "\"");
+    EXPECT_EQ(r.texts.back(), "Update ARDEL33 V3.80 succesfully completed.");
+    EXPECT_EQ(logger.flash(), embeddedImage().flash);
+}
+
+TEST_F(CliEndToEnd, WrongEchoAlwaysEndsWith44AtTheBound) {
+    sim::SimOptions options;
+    options.wrongEchoLine = 0;
+    options.wrongEchoAlways = true;
+    sim::SimLogger logger(options);
+    const Result r = run({"--port", logger.slavePath(), "--max-restarts", "1"});
+    EXPECT_EQ(r.status, 44) << r.out;
+    EXPECT_EQ(countOf(r.texts, "Repeat because programming error!"), 2u);
+    EXPECT_EQ(countOf(r.texts, "Aborted because programming error at line 0 !"), 2u);
+}
+
+// Cancel mid-programming, then a second run finds the logger in its bootloader and completes.
+TEST_F(CliEndToEnd, SigintCancelsAndTheNextRunUpdatesTheLoggerLeftInItsBootloader) {
+    sim::SimOptions options;
+    options.programDelayMs = 2;
+    sim::SimLogger logger(options);
+    {
+        auto p = start({"--port", logger.slavePath()});
+        ASSERT_TRUE(p->waitForStdout("Progress 10%", kHangLimit)) << p->out();
+        p->signal(SIGINT);
+        const Result r = finish(*p);
+        EXPECT_EQ(r.status, 20) << r.out;
+        ASSERT_FALSE(r.texts.empty());
+        EXPECT_EQ(r.texts.back(), "Process cancelled!");
+    }
+    ASSERT_TRUE(logger.inBootloader());
+    const size_t before = logger.transcript().size();
+
+    const Result r = run({"--port", logger.slavePath()});
+
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    const Texts all = logger.transcript();
+    const Texts second(all.begin() + static_cast<long>(before), all.end());
+    ASSERT_GE(second.size(), 4u);
+    const std::string wake = frameItem(command::kWakeUp);
+    EXPECT_EQ(Texts(second.begin(), second.begin() + 4),
+              (Texts{wake, wake, frameItem(command::kIdentify), ":0100000520DA"}))
+        << "the bootloader answers the first identify: no enter command";
+    EXPECT_EQ(logger.flash(), embeddedImage().flash);
+    EXPECT_FALSE(logger.inBootloader());
+}
+
+// A cancel during the wait before a restart carries over: the new run ends cancelled at once.
+TEST_F(CliEndToEnd, CancelDuringTheRestartWaitEndsTheNextRun) {
+    sim::SimLogger logger(sim::SimOptions{.silent = true});
+    auto p = start({"--port", logger.slavePath()});
+    ASSERT_TRUE(p->waitForStdout("Repeat update because communication error!", kHangLimit)) << p->out();
+    p->signal(SIGTERM);
+    const Result r = finish(*p);
+    EXPECT_EQ(r.status, 20) << r.out;
+    EXPECT_EQ(countOf(r.texts, "Start at serial port \"" + logger.slavePath() + "\""), 2u);
+    ASSERT_FALSE(r.texts.empty());
+    EXPECT_EQ(r.texts.back(), "Process cancelled!");
+}
+
+TEST_F(CliEndToEnd, SecondSignalEndsTheProgramAtOnce) {
+    sim::SimLogger logger(sim::SimOptions{.silent = true});
+    auto p = start({"--port", logger.slavePath()});
+    // The window's thread sleeps 1500 ms before the restart: no run can end in between.
+    ASSERT_TRUE(p->waitForStdout("Repeat update because communication error!", kHangLimit)) << p->out();
+    p->signal(SIGINT);
+    p->signal(SIGINT);
+    const Result r = finish(*p);
+    EXPECT_EQ(r.status, 128 + SIGINT);
+    EXPECT_EQ(countOf(r.texts, "Process cancelled!"), 0u);
+}
+
+struct RefusalCase {
+    const char* name;
+    std::vector<std::string> args;  // after --port
+    bool intern;
+    std::string errorPart;
+};
+
+class CliRefusal : public CliEndToEnd, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(CliRefusal, RefusesBeforeThePortIsOpened) {
+    const RefusalCase& c = GetParam();
+    if (c.intern) enableInternMode();
+    sim::SimLogger logger;
+    std::vector<std::string> args = {"--port", logger.slavePath()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result r = run(args);
+    EXPECT_EQ(r.status, kExitUsage);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.errorPart), std::string::npos) << r.err;
+    EXPECT_TRUE(logger.transcript().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Usage, CliRefusal,
+    ::testing::Values(RefusalCase{"FileOutsideInternMode", {"--file", ARDEL_FIRMWARE_FILE}, false, "internal mode"},
+                      RefusalCase{"ReadInfoOnlyOutsideInternMode", {"--read-info-only"}, false, "internal mode"},
+                      RefusalCase{"MissingFile", {"--file", "/nonexistent/x.upd"}, true, "x.upd"},
+                      RefusalCase{"UnknownSwitch", {"--fast"}, false, "--fast"},
+                      RefusalCase{"BadRestartBound", {"--max-restarts", "many"}, false, "--max-restarts"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CliEndToEnd, NoPortIsAUsageError) {
+    const Result r = run({"mf:+"});
+    EXPECT_EQ(r.status, kExitUsage);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("port"), std::string::npos);
+}
+
+TEST_F(CliEndToEnd, UpdateFromAFileInInternMode) {
+    enableInternMode();
+    sim::SimLogger logger;
+    const Result r = run({"--port", logger.slavePath(), "--file", ARDEL_FIRMWARE_FILE});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(countOf(r.texts, "Check ARDEL33 V3.80, A10, BL3.0"), 1u) << "image 0 only";
+    EXPECT_EQ(logger.flash(), embeddedImage().flash);
+}
+
+TEST_F(CliEndToEnd, ShowImagesListsTheFileFirstInInternMode) {
+    enableInternMode();
+    auto p = start({"--show-images", "--file", ARDEL_FIRMWARE_FILE});
+    EXPECT_EQ(p->wait(kHangLimit), 0) << p->err();
+    EXPECT_EQ(p->out(),
+              "Firmware  Version  Platform  Print  Date                 BL\n"
+              "ARDEL33   3.80     F5438 WD  A10    04.05.2021 12:52:20  3.0\n"
+              "ARDEL33   3.80     F5438 WD  A10    04.05.2021 12:52:20  3.0\n");
+}
+
+}  // namespace
+}  // namespace ardel::cli::test

@@ -1,0 +1,146 @@
+#include "CliProcess.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <regex>
+#include <sstream>
+#include <system_error>
+
+extern char** environ;
+
+namespace ardel::cli::test {
+
+namespace {
+
+constexpr auto kPollStep = std::chrono::milliseconds(10);
+
+std::vector<std::string> mergedEnvironment(const std::map<std::string, std::string>& overrides) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (!overrides.count(entry.substr(0, entry.find('=')))) env.push_back(entry);
+    }
+    for (const auto& [key, value] : overrides) env.push_back(key + "=" + value);
+    return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+    std::vector<char*> p;
+    for (std::string& s : strings) p.push_back(s.data());
+    p.push_back(nullptr);
+    return p;
+}
+
+}  // namespace
+
+CliProcess::CliProcess(const std::string& program, const std::vector<std::string>& args,
+                       const std::map<std::string, std::string>& env) {
+    int outPipe[2], errPipe[2];
+    if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
+        throw std::system_error(errno, std::generic_category(), "pipe2");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+    std::vector<std::string> argStrings{program};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<std::string> envStrings = mergedEnvironment(env);
+    const int rc = posix_spawn(&FPid, program.c_str(), &actions, nullptr, pointers(argStrings).data(),
+                               pointers(envStrings).data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(outPipe[1]);
+    close(errPipe[1]);
+    FOut.fd = outPipe[0];
+    FErr.fd = errPipe[0];
+    if (rc != 0) {
+        close(FOut.fd);
+        close(FErr.fd);
+        throw std::system_error(rc, std::generic_category(), "posix_spawn " + program);
+    }
+    startReader(FOut);
+    startReader(FErr);
+}
+
+CliProcess::~CliProcess() {
+    if (!FStatus) {
+        kill(FPid, SIGKILL);
+        waitpid(FPid, nullptr, 0);
+    }
+    joinReaders();
+    close(FOut.fd);
+    close(FErr.fd);
+}
+
+void CliProcess::joinReaders() {
+    for (Capture* c : {&FOut, &FErr})
+        if (c->reader.joinable()) c->reader.join();
+}
+
+void CliProcess::startReader(Capture& c) {
+    c.reader = std::thread([this, &c] {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = read(c.fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            std::lock_guard lock(FMutex);
+            c.text.append(buffer, static_cast<size_t>(n));
+            FChanged.notify_all();
+        }
+    });
+}
+
+std::optional<int> CliProcess::wait(std::chrono::milliseconds limit) {
+    if (FStatus) return FStatus;
+    const auto until = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (waitpid(FPid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > until) {
+            kill(FPid, SIGKILL);
+            waitpid(FPid, nullptr, 0);
+            FStatus = -SIGKILL;
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(kPollStep);
+    }
+    FStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    // The pipes close with the child; let the readers collect the rest.
+    joinReaders();
+    return FStatus;
+}
+
+bool CliProcess::waitForStdout(const std::string& text, std::chrono::milliseconds limit) {
+    std::unique_lock lock(FMutex);
+    return FChanged.wait_for(lock, limit, [&] { return FOut.text.find(text) != std::string::npos; });
+}
+
+void CliProcess::signal(int sig) { kill(FPid, sig); }
+
+std::string CliProcess::out() const {
+    std::lock_guard lock(FMutex);
+    return FOut.text;
+}
+
+std::string CliProcess::err() const {
+    std::lock_guard lock(FMutex);
+    return FErr.text;
+}
+
+std::vector<std::string> logTexts(const std::string& out) {
+    static const std::regex stamped(R"(^([01][0-9]|2[0-3])-[0-5][0-9]-[0-5][0-9] -> (.*)$)");
+    std::vector<std::string> texts;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        EXPECT_TRUE(std::regex_match(line, m, stamped)) << "not a log line: " << line;
+        texts.push_back(m.size() > 2 ? m[2].str() : line);
+    }
+    return texts;
+}
+
+}  // namespace ardel::cli::test

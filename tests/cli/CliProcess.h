@@ -1,0 +1,54 @@
+// ardel33-cli as a child process with its stdout and stderr captured through pipes.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ardel::cli::test {
+
+class CliProcess {
+public:
+    // Starts `program` with `args`; `env` entries replace or add to the test's environment.
+    CliProcess(const std::string& program, const std::vector<std::string>& args,
+               const std::map<std::string, std::string>& env);
+    ~CliProcess();  // kills a child that is still running
+    CliProcess(const CliProcess&) = delete;
+    CliProcess& operator=(const CliProcess&) = delete;
+
+    // Exit status, or nullopt (child killed) when it did not end within `limit`; -signal when killed by one.
+    std::optional<int> wait(std::chrono::milliseconds limit);
+    // True once stdout contains `text`, false when `limit` passed first.
+    bool waitForStdout(const std::string& text, std::chrono::milliseconds limit);
+    void signal(int sig);
+
+    std::string out() const;
+    std::string err() const;
+
+private:
+    struct Capture {
+        int fd = -1;
+        std::string text;
+        std::thread reader;
+    };
+    void startReader(Capture& c);
+    void joinReaders();
+
+    pid_t FPid = -1;
+    std::optional<int> FStatus;
+    mutable std::mutex FMutex;
+    std::condition_variable FChanged;
+    Capture FOut, FErr;
+};
+
+// The texts of the log lines on stdout; a line not stamped "hh-nn-ss -> " fails the test.
+std::vector<std::string> logTexts(const std::string& out);
+
+}  // namespace ardel::cli::test
