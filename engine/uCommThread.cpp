@@ -53,6 +53,7 @@ TCommThread::TCommThread(WorkerContext ctx, int32_t cmd, std::string port)
 TCommThread::~TCommThread() { closePort(); }
 
 void TCommThread::Start(std::unique_ptr<TCommThread> worker) {
+    if (!worker) return;
     RunningWorkers& r = running();
     std::atomic<bool>* flag = worker->FContext.cancel;
     {

@@ -64,7 +64,10 @@ public:
         return ::ioctl(fd_, FIONREAD, &queued) == 0;
     }
 
-    bool purge() override { return ::tcflush(fd_, TCIOFLUSH) == 0; }
+    // Input only: flushing the output would take back bytes already written but not yet
+    // read by the other end (a pty) or not yet sent (a UART), such as the enter-bootloader
+    // frame 1 ms before the next identify's purge. A Windows write has handed them on by then.
+    bool purge() override { return ::tcflush(fd_, TCIFLUSH) == 0; }
 
     bool write(const uint8_t* data, size_t count, size_t& written) override {
         written = 0;

@@ -8,6 +8,7 @@
 
 #include "images/ImageOverview.h"
 #include "images/uFWVersions.h"
+#include "ui/FrameSize.h"
 
 namespace ardel {
 
@@ -93,7 +94,7 @@ int TfrmInfo::Execute(int ALeft, int ATop, [[maybe_unused]] int AWidth, int AHei
 {
     fillRows();
     move(ALeft, ATop);
-    resize(sizeColumns() + kClientExtra, AHeight);
+    resize(sizeColumns() + kClientExtra, AHeight - frameExtra(*this).height());
     return execModal(*this, FHook);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/uMessage.h"
 
+#include "ui/FrameSize.h"
+
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -58,9 +60,10 @@ TfrmMessage::TfrmMessage(QWidget* parent) : QDialog(parent)
 
 void TfrmMessage::showMsg(const QString& sMsg, int x, int y, int w, int h)
 {
-    const int ownHeight = frameGeometry().height();
+    const QSize frame = frameExtra(*this);
+    const int ownHeight = height() + frame.height();
     move(x + kDistanceToMain, y + h - ownHeight - kDistanceToMain);
-    resize(w - 2 * kDistanceToMain, height());
+    resize(w - 2 * kDistanceToMain - frame.width(), height());
     Memo1->clear();
     Memo1->appendPlainText(sMsg);
     execModal(*this, FHook);

@@ -1,5 +1,7 @@
 #include "ui/uProtocol.h"
 
+#include "ui/FrameSize.h"
+
 #include <QPlainTextEdit>
 #include <QTime>
 #include <QVBoxLayout>
@@ -43,7 +45,7 @@ void TfrmProtocol::FormCreate(const QWidget* mainWindow)
 {
     const QRect main = mainWindow->frameGeometry();
     move(main.left(), main.top() + main.height());
-    resize(main.width(), height());
+    resize(main.width() - frameExtra(*this).width(), height());
     Clear();
 }
 

@@ -81,10 +81,11 @@ std::string generate(const std::string& source, const TBl3FileHeader& h, const s
         << "    .ardel_bl = " << h.ardel_bl << ",\n"
         << "    .ardel_bl_ver = " << h.ardel_bl_ver << ",\n"
         << "};\n\n"
-        << "const std::string_view EmbeddedLines[] = {\n";
+        << "// constinit: usable from any static initialiser.\n"
+        << "constinit const std::string_view EmbeddedLines[] = {\n";
     for (const std::string& line : lines) out << "    " << literal(line) << ",\n";
     out << "};\n\n"
-        << "const std::size_t EmbeddedLineCount = " << lines.size() << ";\n\n"
+        << "constinit const std::size_t EmbeddedLineCount = " << lines.size() << ";\n\n"
         << "}  // namespace ardel\n";
     return out.str();
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CliProcess.h"
@@ -27,6 +28,7 @@ using Texts = std::vector<std::string>;
 constexpr auto kHangLimit = 60s;       // only catches a hang; a full run takes about 3 s
 constexpr int kInternAccess = 7351;    // the default build setting
 constexpr int kExitUsage = 2;
+constexpr auto kSignalGap = 200ms;     // well inside the 1500 ms wait before a restart
 
 struct Result {
     std::optional<int> status;
@@ -83,6 +85,13 @@ Texts programmingTranscript(const ExpectedImage& image) {
     t.push_back(":0100000533C7");
     t.push_back(frameItem(command::kIdentify));
     return t;
+}
+
+template <class Change>
+sim::SimOptions with(Change change) {
+    sim::SimOptions o;
+    change(o);
+    return o;
 }
 
 size_t countOf(const Texts& texts, const std::string& text) {
@@ -167,6 +176,8 @@ struct EndingCase {
     std::string lastText;
 };
 
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
+
 class CliEnding : public CliEndToEnd, public ::testing::WithParamInterface<EndingCase> {};
 
 TEST_P(CliEnding, EndsWithTheOutcomeAsExitStatus) {
@@ -223,7 +234,7 @@ TEST_F(CliEndToEnd, NoSuchPortEndsWith10) {
 }
 
 TEST_F(CliEndToEnd, PortItemNamesThePort) {
-    sim::SimLogger logger(sim::SimOptions{.appClass = 26134});
+    sim::SimLogger logger(with([](auto& o) { o.appClass = 26134; }));
     const Result r = run({"port:" + logger.slavePath()});
     EXPECT_EQ(r.status, 40) << r.out << r.err;
     ASSERT_FALSE(r.texts.empty());
@@ -251,7 +262,7 @@ TEST_F(CliEndToEnd, CommunicationErrorRestartsAndTheNextRunCompletes) {
 }
 
 TEST_F(CliEndToEnd, CommunicationErrorRestartsUpToTheBound) {
-    sim::SimLogger logger(sim::SimOptions{.silent = true});
+    sim::SimLogger logger(with([](auto& o) { o.silent = true; }));
     const Result r = run({"--port", logger.slavePath(), "--max-restarts", "1"});
     EXPECT_EQ(r.status, 30);
     EXPECT_EQ(countOf(r.texts, "Repeat update because communication error!"), 2u);
@@ -318,7 +329,7 @@ TEST_F(CliEndToEnd, SigintCancelsAndTheNextRunUpdatesTheLoggerLeftInItsBootloade
 
 // A cancel during the wait before a restart carries over: the new run ends cancelled at once.
 TEST_F(CliEndToEnd, CancelDuringTheRestartWaitEndsTheNextRun) {
-    sim::SimLogger logger(sim::SimOptions{.silent = true});
+    sim::SimLogger logger(with([](auto& o) { o.silent = true; }));
     auto p = start({"--port", logger.slavePath()});
     ASSERT_TRUE(p->waitForStdout("Repeat update because communication error!", kHangLimit)) << p->out();
     p->signal(SIGTERM);
@@ -330,11 +341,13 @@ TEST_F(CliEndToEnd, CancelDuringTheRestartWaitEndsTheNextRun) {
 }
 
 TEST_F(CliEndToEnd, SecondSignalEndsTheProgramAtOnce) {
-    sim::SimLogger logger(sim::SimOptions{.silent = true});
+    sim::SimLogger logger(with([](auto& o) { o.silent = true; }));
     auto p = start({"--port", logger.slavePath()});
     // The window's thread sleeps 1500 ms before the restart: no run can end in between.
     ASSERT_TRUE(p->waitForStdout("Repeat update because communication error!", kHangLimit)) << p->out();
     p->signal(SIGINT);
+    // Two signals pending at once merge into one; give the first time to be taken.
+    std::this_thread::sleep_for(kSignalGap);
     p->signal(SIGINT);
     const Result r = finish(*p);
     EXPECT_EQ(r.status, 128 + SIGINT);
@@ -347,6 +360,8 @@ struct RefusalCase {
     bool intern;
     std::string errorPart;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class CliRefusal : public CliEndToEnd, public ::testing::WithParamInterface<RefusalCase> {};
 

@@ -87,8 +87,12 @@ void CliProcess::startReader(Capture& c) {
         for (;;) {
             const ssize_t n = read(c.fd, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
             std::lock_guard lock(FMutex);
+            if (n <= 0) {
+                c.closed = true;
+                FChanged.notify_all();
+                break;
+            }
             c.text.append(buffer, static_cast<size_t>(n));
             FChanged.notify_all();
         }
@@ -116,7 +120,8 @@ std::optional<int> CliProcess::wait(std::chrono::milliseconds limit) {
 
 bool CliProcess::waitForStdout(const std::string& text, std::chrono::milliseconds limit) {
     std::unique_lock lock(FMutex);
-    return FChanged.wait_for(lock, limit, [&] { return FOut.text.find(text) != std::string::npos; });
+    FChanged.wait_for(lock, limit, [&] { return FOut.closed || FOut.text.find(text) != std::string::npos; });
+    return FOut.text.find(text) != std::string::npos;
 }
 
 void CliProcess::signal(int sig) { kill(FPid, sig); }

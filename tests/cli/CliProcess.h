@@ -25,7 +25,7 @@ public:
 
     // Exit status, or nullopt (child killed) when it did not end within `limit`; -signal when killed by one.
     std::optional<int> wait(std::chrono::milliseconds limit);
-    // True once stdout contains `text`, false when `limit` passed first.
+    // True once stdout contains `text`; false when `limit` passed or stdout closed first.
     bool waitForStdout(const std::string& text, std::chrono::milliseconds limit);
     void signal(int sig);
 
@@ -36,6 +36,7 @@ private:
     struct Capture {
         int fd = -1;
         std::string text;
+        bool closed = false;
         std::thread reader;
     };
     void startReader(Capture& c);

@@ -83,6 +83,7 @@ struct FrameCase {
     int expectedOutcome;  // -1: success
     size_t expectedWrites;
 };
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<uint8_t> withBadCrc(std::vector<uint8_t> f) {
     f[7] ^= 0x01;
@@ -92,7 +93,7 @@ std::vector<uint8_t> withBadCrc(std::vector<uint8_t> f) {
 const auto kGood = identifyAnswer(26133, 0x0350);
 const auto kBadCrc = withBadCrc(kGood);
 const auto kShort = std::vector<uint8_t>(kGood.begin(), kGood.begin() + 7);
-const auto kDeviceException = answerFrame(0x20, {0, 0, 0x66, 0x15, 3, 0x50});
+const auto kDeviceException = answerFrame(0x20, {0, 0x66, 0x15, 3, 0x50, 0});
 
 const FrameCase kFrameCases[] = {
     {"FiveBadCrcsEndWith30", {kBadCrc, kBadCrc, kBadCrc, kBadCrc, kBadCrc}, outcome::kNoAnswer, 5},
@@ -137,6 +138,7 @@ struct SerialFailure {
     bool recordLine;
     const char* expectedMessage;
 };
+void PrintTo(const SerialFailure& c, std::ostream* os) { *os << c.name; }
 
 const SerialFailure kSerialFailures[] = {
     {"FrameClear", [](FakeWire& w) { w.failClear = true; }, false, "ClearCommError"},
@@ -218,6 +220,7 @@ struct LineCase {
     bool expectedResult;
     size_t expectedWrites;
 };
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 const LineCase kLineCases[] = {
     {"ValidAnswer", {kStartAnswer}, true, 1},
@@ -292,6 +295,7 @@ struct ProgressCase {
     int32_t expected;      // FnProgres afterwards
     bool expectPosted;
 };
+void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.before << ": " << c.index << "/" << c.total; }
 
 const ProgressCase kProgressCases[] = {
     {0, 5, 0, 0, false},               // division by zero absorbed, equal to last value
@@ -328,6 +332,7 @@ struct EndingCase {
     Notification expectedFinal;
     size_t expectedWrites;
 };
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
 
 const EndingCase kEndings[] = {
     {"Success", true, nullptr, {note::kDone, kCmd}, 2},

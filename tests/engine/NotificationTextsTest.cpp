@@ -23,6 +23,7 @@ struct Row {
     Effect effect;
     int restartCommand;
 };
+void PrintTo(const Row& r, std::ostream* os) { *os << r.code << "/" << r.value << " image " << r.selectedImage; }
 
 std::vector<ChannelText> all(const std::string& t) { return {{L, t}, {S, t}, {M, t}}; }
 

@@ -23,7 +23,7 @@ TEST(ProcedureFake, LoggerThatStaysInItsApplicationEndsWith40AfterOneEnterComman
     TARDEL33cCommThread::create(ctx, 0, "ttyTEST")->Execute();
 
     const auto posted = sink->posted();
-    ASSERT_EQ(posted.size(), 5u);
+    ASSERT_EQ(posted.size(), 5u) << posted.back().code << "/" << posted.back().value;
     EXPECT_EQ(sink->values(note::kClass), (std::vector<int32_t>{kServedClass, kServedClass}));
     EXPECT_EQ(posted.back().code, note::kFailed);
     EXPECT_EQ(posted.back().value, outcome::kNotServed);

@@ -60,6 +60,8 @@ protected:
     std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
     std::atomic<bool> cancel{false};
     std::unique_ptr<sim::SimLogger> logger;
+    // The simulator restarts at once; only the full update keeps the real pauses.
+    double pauseScale = 0.05;
 
     void useFileImage(std::vector<std::string> lines, TBl3FileHeader header = EmbeddedHeader) {
         store.FileHeader = std::move(header);
@@ -74,6 +76,7 @@ protected:
         ctx.store = &store;
         ctx.options = runOptions;
         ctx.cancel = &cancel;
+        ctx.fixedPauseScale = pauseScale;
         auto worker = TARDEL33cCommThread::create(ctx, 0, logger->slavePath());
         std::thread t([&] { worker->Execute(); });
         if (!sink->waitForFinal(kHangGuard)) {
@@ -116,6 +119,7 @@ Sequence join(std::initializer_list<Sequence> parts) {
 }
 
 TEST_F(Procedure, FullUpdateOfTheEmbeddedImage) {
+    pauseScale = 1.0;
     run();
     EXPECT_EQ(milestones(), join({kApplicationToBootloader, kDeviceInfo, {{27, 1}, {26, 0}, {20, 26133}, {0, 0}}}));
     EXPECT_EQ(store.SelectedImage, 1);
@@ -189,6 +193,7 @@ struct EarlyEnd {
     const char* mustReceive;  // may be null
     bool updateInfoAsked;
 };
+void PrintTo(const EarlyEnd& c, std::ostream* os) { *os << c.name; }
 
 const EarlyEnd kEarlyEnds[] = {
     {"ReadInfoOnly", [](sim::SimOptions&, RunOptions& r) { r.ReadInfoOnly = true; },
@@ -276,6 +281,7 @@ struct FileCase {
     Sequence expectedTail;
     size_t linesProgrammed;
 };
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<FileCase>& fileCases() {
     static const std::vector<FileCase> cases = {

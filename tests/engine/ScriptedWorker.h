@@ -39,7 +39,7 @@ inline std::vector<uint8_t> answerFrame(uint8_t status, std::array<uint8_t, 6> d
 }
 
 inline std::vector<uint8_t> identifyAnswer(uint16_t cls, uint16_t version) {
-    return answerFrame(0, {0, 0, uint8_t(cls >> 8), uint8_t(cls), uint8_t(version >> 8), uint8_t(version)});
+    return answerFrame(0, {0, uint8_t(cls >> 8), uint8_t(cls), uint8_t(version >> 8), uint8_t(version), 0});
 }
 
 }  // namespace ardel::test

@@ -153,7 +153,9 @@ TEST_P(StartRequest, OnlyTheGenerationsOwnCodeIsAnswered) {
                                     GetParam().answered ? kAnswerWait : kSilenceWindow);
     RecordBuffer rec;
     EXPECT_EQ(parseLine(answer, rec), GetParam().answered) << answer;
-    if (GetParam().answered) EXPECT_EQ(rec.count, 1);
+    if (GetParam().answered) {
+        EXPECT_EQ(rec.count, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, StartRequest,

@@ -372,8 +372,8 @@ void MainWindowTest::firmwareMenuShowsTheEmbeddedImage()
     h.showAndSettle();
     h.whileOverviewShown = [](QDialog& d) { test::saveScreenshot("overview", {&d}); };
     h.main().menInfoFirmware->trigger();
-    QCOMPARE(h.overviewRows,
-             QList<QStringList>{{"ARDEL33", "3.80", "F5438 WD", "A10", "04.05.2021 12:52:20", "3.0"}});
+    const QStringList embedded = {"ARDEL33", "3.80", "F5438 WD", "A10", "04.05.2021 12:52:20", "3.0"};
+    QCOMPARE(h.overviewRows, QList<QStringList>{embedded});
 }
 
 int main(int argc, char** argv)

@@ -1,4 +1,5 @@
 // Port changes: the device-folder watcher and the main window's reaction to port events.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QSignalSpy>

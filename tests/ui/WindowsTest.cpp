@@ -85,9 +85,10 @@ void WindowsTest::logWindowDocksUnderTheGivenWindow()
 {
     QWidget owner;
     owner.setGeometry(100, 200, 460, 300);
+    const QRect outer = owner.frameGeometry();
     TfrmProtocol log(&owner);
-    QCOMPARE(log.pos(), QPoint(100, 500));
-    QCOMPARE(log.width(), 460);
+    QCOMPARE(log.pos(), QPoint(outer.left(), outer.top() + outer.height()));
+    QCOMPARE(log.frameGeometry().width(), outer.width());
     QCOMPARE(log.windowTitle(), QString("Report"));
     QVERIFY(!(log.windowFlags() & Qt::WindowCloseButtonHint));
 }
@@ -95,7 +96,8 @@ void WindowsTest::logWindowDocksUnderTheGivenWindow()
 void WindowsTest::informationBoxSitsOverTheLowerPartAndWaitsForOk()
 {
     TfrmMessage box;
-    box.resize(box.width(), 140);
+    box.winId();  // the frame is known once the native window exists
+    box.resize(box.width(), 140 - (box.frameGeometry().height() - box.height()));
     QRect shownAt;
     bool wasModal = false;
     box.setModalHook([&](QDialog& d) {
@@ -152,7 +154,7 @@ void WindowsTest::overviewWithoutFileShowsTheEmbeddedImage()
     QCOMPARE(info.Execute(10, 20, 999, 300), int(QDialog::Accepted));
     QCOMPARE(rows, QList<QStringList>{kEmbeddedRow});
     QCOMPARE(info.pos(), QPoint(10, 20));
-    QCOMPARE(info.height(), 300);
+    QCOMPARE(info.frameGeometry().height(), 300);
 }
 
 void WindowsTest::overviewListsTheFileImageFirst()

@@ -1,0 +1,58 @@
+#include "ImageChecks.h"
+
+#include <algorithm>
+#include <set>
+
+#include "images/uFW_ARDEL33_V3_80_PF15_PR19_BL3_0.h"
+#include "link/uFlash.h"
+#include "sim/SimLogger.h"
+
+namespace ardel::faults {
+
+namespace {
+
+// The blocks of the embedded image, the end record excluded.
+std::vector<RecordBuffer> imageRecords() {
+    std::vector<RecordBuffer> records;
+    for (size_t j = 0; j + 1 < EmbeddedLineCount; ++j) {
+        RecordBuffer rec;
+        parseLine(EmbeddedLines[j], rec);
+        records.push_back(rec);
+    }
+    return records;
+}
+
+const std::vector<RecordBuffer>& image() {
+    static const std::vector<RecordBuffer> records = imageRecords();
+    return records;
+}
+
+}  // namespace
+
+std::string flashDiffersFromImage(const sim::SimLogger& logger) {
+    const auto flash = logger.flash();
+    if (flash.size() != image().size())
+        return "flash holds " + std::to_string(flash.size()) + " blocks, the image " + std::to_string(image().size());
+    for (const RecordBuffer& rec : image()) {
+        const auto block = flash.find(rec.address());
+        if (block == flash.end()) return "block " + std::to_string(rec.address()) + " missing";
+        if (block->second.size() != kMaxRecordData ||
+            !std::equal(block->second.begin(), block->second.end(), rec.data.begin()))
+            return "block " + std::to_string(rec.address()) + " differs";
+    }
+    return {};
+}
+
+std::string vectorTableOutOfOrder(const std::vector<uint16_t>& order) {
+    const auto first = std::find(order.begin(), order.end(), kVectorTableBlock);
+    if (first == order.end()) return {};
+    if (std::any_of(first, order.end(), [](uint16_t a) { return a != kVectorTableBlock; }))
+        return "a block was programmed after the vector table";
+    const std::set<uint16_t> before(order.begin(), first);
+    for (const RecordBuffer& rec : image())
+        if (rec.address() != kVectorTableBlock && !before.count(rec.address()))
+            return "vector table programmed before block " + std::to_string(rec.address());
+    return {};
+}
+
+}  // namespace ardel::faults

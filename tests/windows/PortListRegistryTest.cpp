@@ -1,0 +1,52 @@
+// listComPorts against the real serial device map of the Wine prefix the tests run in.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "RegistryValue.h"
+#include "link/uPortList.h"
+
+namespace ardel {
+namespace {
+
+using Names = std::vector<std::string>;
+constexpr const char* kSerialComm = "HARDWARE\\DEVICEMAP\\SERIALCOMM";
+
+// The map only exists while the system runs; entries written here must not outlive it either.
+class SerialCommMap : public ::testing::Test {
+protected:
+    wintest::ScopedRegistryKey map{HKEY_LOCAL_MACHINE, kSerialComm, REG_OPTION_VOLATILE};
+};
+
+TEST_F(SerialCommMap, BuiltInPortsOfTheSystemAreNotOffered) {
+    // Wine enters its own \Device\Serial0 = COM1 for /dev/ttyS0; any leftover list content goes.
+    Names list{"stale entry"};
+    listComPorts(list);
+    EXPECT_EQ(list, Names{});
+}
+
+TEST_F(SerialCommMap, OffersTheDataOfVcpValuesInEnumerationOrder) {
+    // Names chosen so that insertion order (Windows) and sorted order (Wine) agree.
+    ASSERT_TRUE(map.setString("\\Device\\Serial9", "COM9"));
+    ASSERT_TRUE(map.setString("\\Device\\VCP0", "COM7"));
+    ASSERT_TRUE(map.setString("\\Device\\USBSER000", "COM4"));  // another USB serial class
+    ASSERT_TRUE(map.setString("\\Device\\VCP1", "COM12"));
+    ASSERT_TRUE(map.setString("\\DEVICE\\vcp7", "COM3"));      // case of the name does not matter
+    Names list{"stale entry"};
+    listComPorts(list);
+    EXPECT_EQ(list, (Names{"COM7", "COM12", "COM3"}));
+}
+
+TEST_F(SerialCommMap, DataWithoutItsTerminatingZeroIsReadWhole) {
+    const char data[] = {'C', 'O', 'M', '1', '1'};
+    ASSERT_EQ(RegSetKeyValueA(HKEY_LOCAL_MACHINE, kSerialComm, "\\Device\\VCP2", REG_SZ, data, sizeof data),
+              ERROR_SUCCESS);
+    Names list;
+    listComPorts(list);
+    RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, kSerialComm, "\\Device\\VCP2");
+    EXPECT_EQ(list, Names{"COM11"});
+}
+
+}  // namespace
+}  // namespace ardel
