@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -112,9 +113,26 @@ protected:
         std::ofstream(xdg / "Tavenor" / "Ardel.conf") << "[General]\nintern=" << kInternAccess << "\n";
     }
 
-    std::unique_ptr<CliProcess> start(const std::vector<std::string>& args) {
+    std::unique_ptr<CliProcess> start(const std::vector<std::string>& args, bool stderrOnTerminal = false) {
         return std::make_unique<CliProcess>(ARDEL_CLI_PATH, args,
-                                            std::map<std::string, std::string>{{"XDG_CONFIG_HOME", xdg.string()}});
+                                            std::map<std::string, std::string>{{"XDG_CONFIG_HOME", xdg.string()}},
+                                            stderrOnTerminal);
+    }
+
+    // The update file with its record lines (those without "=") passed through `change`.
+    std::string updateFile(const std::function<void(std::vector<std::string>&)>& change) {
+        std::ifstream in(ARDEL_FIRMWARE_FILE);
+        std::vector<std::string> header, lines;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            (line.find('=') != std::string::npos ? header : lines).push_back(line);
+        }
+        change(lines);
+        const std::filesystem::path path = xdg / "changed.upd";
+        std::ofstream out(path);
+        for (const std::string& line : header) out << line << "\r\n";
+        for (const std::string& line : lines) out << line << "\r\n";
+        return path.string();
     }
 
     static Result finish(CliProcess& p) {
@@ -401,6 +419,44 @@ TEST_F(CliEndToEnd, UpdateFromAFileInInternMode) {
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(countOf(r.texts, "Check ARDEL33 V3.80, A10, BL3.0"), 1u) << "image 0 only";
     EXPECT_EQ(logger.flash(), embeddedImage().flash);
+}
+
+TEST_F(CliEndToEnd, FileImageWithAnUnreadableLineEndsWith43) {
+    enableInternMode();
+    sim::SimLogger logger;
+    const std::string file = updateFile([](auto& lines) {
+        for (char& c : lines[3]) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    });
+    const Result r = run({"--port", logger.slavePath(), "--file", file});
+    EXPECT_EQ(r.status, 43) << r.out << r.err;
+    ASSERT_GE(r.texts.size(), 2u);
+    // The window shows the outcome text only as a message; the CLI prints it all the same.
+    EXPECT_EQ(r.texts[r.texts.size() - 2], "Aborted because conversion error at line  3 !");
+    EXPECT_EQ(r.texts.back(), "Aborted because conversion error!");
+}
+
+TEST_F(CliEndToEnd, FileImageWithoutItsEndLineEndsWith42) {
+    enableInternMode();
+    sim::SimLogger logger;
+    const std::string file = updateFile([](auto& lines) { lines.pop_back(); });
+    const Result r = run({"--port", logger.slavePath(), "--file", file});
+    EXPECT_EQ(r.status, 42) << r.out << r.err;
+    ASSERT_FALSE(r.texts.empty());
+    EXPECT_EQ(r.texts.back(), "Aborted because last line is wrong !");
+    EXPECT_EQ(countOf(logger.transcript(), ":0100000531C9"), 0u) << "nothing programmed";
+}
+
+TEST_F(CliEndToEnd, ProgressBarOnlyOnATerminal) {
+    sim::SimOptions options;
+    options.hangUpAfterLine = 200;  // past a few percent, then the run ends with 11
+    sim::SimLogger logger(options);
+    auto p = start({"--port", logger.slavePath()}, true);
+    const Result r = finish(*p);
+    EXPECT_EQ(r.status, 11) << r.out;
+    EXPECT_NE(r.err.find("%  "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" left"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("[#"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find('\r'), std::string::npos) << "the bar stays off stdout";
 }
 
 TEST_F(CliEndToEnd, ShowImagesListsTheFileFirstInInternMode) {

@@ -17,8 +17,9 @@ namespace ardel::cli::test {
 class CliProcess {
 public:
     // Starts `program` with `args`; `env` entries replace or add to the test's environment.
+    // stderrOnTerminal: stderr is a pseudo-terminal instead of a pipe.
     CliProcess(const std::string& program, const std::vector<std::string>& args,
-               const std::map<std::string, std::string>& env);
+               const std::map<std::string, std::string>& env, bool stderrOnTerminal = false);
     ~CliProcess();  // kills a child that is still running
     CliProcess(const CliProcess&) = delete;
     CliProcess& operator=(const CliProcess&) = delete;

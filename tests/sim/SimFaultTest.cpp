@@ -1,5 +1,6 @@
 // The fault options, seen from the updater's end of the line.
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 #include "SimFixture.h"
@@ -161,6 +162,26 @@ TEST_F(SimTest, HangUpAfterALineThenReconnectKeepsTheState) {
     EXPECT_EQ(sim->programOrder(), (std::vector<uint16_t>{0x0200, 0x0201}));
     EXPECT_EQ(program(dataLine(0x0202)), dataLine(0x0202));  // line 2: no second hang-up
     EXPECT_EQ(sim->flash().size(), 3u);
+}
+
+TEST_F(SimTest, LinkFollowsTheSlaveAcrossReconnectAndGoesAtTheEnd) {
+    const std::string link = "/tmp/ardel-sim-test-link-" + std::to_string(getpid());
+    auto target = [&] {
+        char buf[256];
+        ssize_t n = readlink(link.c_str(), buf, sizeof buf);
+        return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+    };
+    SimOptions o;
+    o.linkPath = link;
+    start(o);
+    EXPECT_EQ(target(), sim->slavePath());
+    port.reset();
+    sim->reconnect();
+    EXPECT_EQ(target(), sim->slavePath());
+    SlavePort viaLink(link);
+    EXPECT_EQ(viaLink.exchange(makeFrame(command::kIdentify)), kGoodIdentify);
+    sim.reset();
+    EXPECT_EQ(access(link.c_str(), F_OK), -1);
 }
 
 TEST_F(SimTest, PartialItemIsDroppedAfterASilentGap) {

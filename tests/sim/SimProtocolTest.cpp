@@ -1,4 +1,6 @@
 // What the simulated logger answers, driven through its pty.
+#include <filesystem>
+
 #include "SimFixture.h"
 
 namespace ardel::sim::test {
@@ -54,9 +56,9 @@ TEST_F(SimTest, FramesWithoutAnswer) {
     CommandFrame badCrc = makeFrame(command::kIdentify);
     badCrc[7] ^= 0x01;
     const CommandFrame unanswered[] = {makeFrame(command::kWakeUp), badCrc, makeFrame(0x05)};
-    for (const CommandFrame& f : unanswered) {
-        port->send(f);
-        EXPECT_EQ(port->readFor(), "") << SlavePort::asText(f).size();
+    for (size_t i = 0; i < std::size(unanswered); ++i) {
+        port->send(unanswered[i]);
+        EXPECT_EQ(port->readFor(), "") << "frame " << i;
     }
     EXPECT_EQ(identifyClass(), kServedClass);  // and nothing stale in front of this answer
 }
@@ -210,6 +212,38 @@ TEST_F(SimTest, StartRequestErasesTheVectorBlock) {
     auto flash = sim->flash();
     EXPECT_EQ(flash.count(kVectorTableBlock), 0u);
     EXPECT_EQ(flash.count(0x0200), 1u);
+}
+
+TEST_F(SimTest, PacedLoggerGivesTheSameAnswers) {
+    SimOptions o;
+    o.paced = true;
+    start(o);
+    EXPECT_EQ(identifyClass(), kServedClass);
+    enterBootloader();
+    EXPECT_EQ(identifyClass(), kBootloaderGen3);
+    EXPECT_EQ(request(request::kDeviceInfo, 0, 6), ":06000000000F00130000D8");
+    const std::string line = dataLine(0x0400);
+    EXPECT_EQ(program(line), line);
+}
+
+size_t openDescriptors() {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                             std::filesystem::directory_iterator()));
+}
+
+TEST_F(SimTest, EveryDescriptorIsClosedAgain) {
+    const size_t before = openDescriptors();
+    SimOptions o;
+    o.hangUpAfterLine = 0;
+    o.startInBootloader = true;
+    start(o);
+    port->send(dataLine(0x0200));
+    EXPECT_TRUE(port->waitForHangUp());
+    sim->reconnect();
+    sim->reconnect();  // also while the line is up
+    port.reset();
+    sim.reset();
+    EXPECT_EQ(openDescriptors(), before);
 }
 
 }  // namespace

@@ -36,11 +36,12 @@ HarnessSetup internal(std::vector<std::string> items = {})
     return s;
 }
 
-// The first identify gets no answer five times: outcome 30, notification 13.
+// The first identify gets no answer five times (after the two wake-up frames): outcome 30,
+// notification 13.
 SimOptions dropsFirstRun()
 {
     SimOptions o;
-    o.dropAnswerOn = {0, 1, 2, 3, 4};
+    o.dropAnswerOn = {0, 1, 2, 3, 4, 5, 6};
     return o;
 }
 }  // namespace

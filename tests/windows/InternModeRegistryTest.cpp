@@ -1,4 +1,5 @@
 // isInternMode against the current user's registry of the Wine prefix the tests run in.
+#include <cctype>
 #include <optional>
 #include <string>
 
@@ -54,7 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
                       InternCase{"one less", true, "intern", kAccess - 1, false},
                       InternCase{"zero", true, "intern", 0, false},
                       InternCase{"high word set", true, "intern", kAccess + 0x10000, false},
-                      InternCase{"number under another name", true, "intern2", kAccess, false}));
+                      InternCase{"number under another name", true, "intern2", kAccess, false}),
+    [](const ::testing::TestParamInfo<InternCase>& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
 
 }  // namespace
 }  // namespace ardel
