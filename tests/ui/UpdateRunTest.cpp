@@ -127,6 +127,7 @@ void UpdateRunTest::communicationErrorRestartsTheRun()
     SimLogger sim(dropsFirstRun());
     WindowHarness h(internal());
     h.setPortText(QString::fromStdString(sim.slavePath()));
+    h.showAndSettle();
     h.click("btnProg");
     QVERIFY(QTest::qWaitFor([&] { return h.main().statusText() == kRepeat; }, kRunEndMs));
     // The window does not pass through idle while it waits for the new run.
