@@ -11,13 +11,17 @@ namespace ardel {
 
 namespace {
 
+// Sized to the text: a port name may be 1000 characters long.
 __attribute__((format(printf, 1, 2))) std::string format(const char* fmt, ...) {
-    char buffer[512];
-    va_list args;
+    va_list args, again;
     va_start(args, fmt);
-    std::vsnprintf(buffer, sizeof buffer, fmt, args);
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, fmt, args);
     va_end(args);
-    return buffer;
+    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    std::vsnprintf(text.data(), text.size() + 1, fmt, again);
+    va_end(again);
+    return text;
 }
 
 uint16_t low16(int32_t value) { return static_cast<uint16_t>(value); }

@@ -53,6 +53,8 @@ private slots:
     void cancelDuringARunEndsIt();
     void communicationErrorRestartsTheRun();
     void cancelDuringTheRestartWaitCancelsTheNextRun();
+    void wrongEchoRestartsTheRunThroughIdle();
+    void readInfoOnlyStopsAfterTheDeviceInformation();
     void fileButtonInstallsTheFileImage();
     void fileActionsAreClosedDuringARun();
     void portEventDuringARunRefreshesWithoutDroppingDown();
@@ -136,10 +138,9 @@ void UpdateRunTest::communicationErrorRestartsTheRun()
     QVERIFY(h.waitForIdle(kRunEndMs));
 
     const QStringList log = h.logTexts();
+    const QString start = "Start at serial port \"" + QString::fromStdString(sim.slavePath()) + "\"";
+    QCOMPARE(log.mid(0, 3), (QStringList{start, kRepeat, start}));
     QCOMPARE(log.filter("Start at serial port").size(), 2);
-    const int repeatAt = log.indexOf(kRepeat);
-    QVERIFY(repeatAt > 0);
-    QVERIFY(log.indexOf(QRegularExpression("^Start at serial port"), 1) > repeatAt);
     QCOMPARE(log.last(), kDone);
     QCOMPARE(h.messages, QStringList{kDone});
 }
@@ -158,6 +159,44 @@ void UpdateRunTest::cancelDuringTheRestartWaitCancelsTheNextRun()
     QCOMPARE(log.filter("Start at serial port").size(), 2);
     QCOMPARE(log.last(), kCancelled);
     QCOMPARE(h.messages, QStringList{kCancelled});
+    QVERIFY(sim.programOrder().empty());
+}
+
+void UpdateRunTest::wrongEchoRestartsTheRunThroughIdle()
+{
+    SimOptions once;
+    once.wrongEchoLine = 1000;  // past half-way, so that the title shows the way back through idle
+    SimLogger sim(once);
+    WindowHarness h(internal());
+    h.setPortText(QString::fromStdString(sim.slavePath()));
+    h.showAndSettle();
+    h.click("btnProg");
+    QVERIFY(h.waitForIdle(kRunEndMs));
+    const QStringList log = h.logTexts();
+    const int repeatAt = log.indexOf("Repeat because programming error!");
+    QVERIFY(repeatAt > 0);
+    QVERIFY(log.at(repeatAt + 1).startsWith("Start at serial port"));
+    QCOMPARE(log.last(), kDone);
+    QCOMPARE(h.messages, QStringList{kDone});  // the repeat itself shows no box
+    const int idleAt = h.titles.indexOf(kTitle);
+    QVERIFY(idleAt > 0 && idleAt < h.titles.lastIndexOf("98%"));
+}
+
+void UpdateRunTest::readInfoOnlyStopsAfterTheDeviceInformation()
+{
+    SimLogger sim;
+    WindowHarness h(internal());
+    h.setPortText(QString::fromStdString(sim.slavePath()));
+    h.showAndSettle();
+    QVERIFY(h.main().chkReadInfoOnly->isVisible());
+    h.main().chkReadInfoOnly->setChecked(true);
+    h.click("btnProg");
+    QVERIFY(h.waitForIdle(kRunEndMs));
+    const QString onlyInfo = "Only read update info!";
+    QCOMPARE(h.lastLog(), onlyInfo);
+    QCOMPARE(h.main().statusText(), onlyInfo);
+    QCOMPARE(h.messages, QStringList{onlyInfo});
+    QVERIFY(h.logTexts().contains("Update class 26133 [ARDEL33]"));
     QVERIFY(sim.programOrder().empty());
 }
 

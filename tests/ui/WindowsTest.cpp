@@ -148,7 +148,6 @@ void WindowsTest::overviewWithoutFileShowsTheEmbeddedImage()
     QList<QStringList> rows;
     info.setModalHook([&](QDialog&) {
         rows = rowsOf(*info.ListView1);
-        test::saveScreenshot("overview", {&info});
         info.Button1->click();
     });
     QCOMPARE(info.Execute(10, 20, 999, 300), int(QDialog::Accepted));
