@@ -36,7 +36,7 @@ bool pairAt(std::string_view line, size_t pos, uint8_t& byte) {
 }  // namespace
 
 bool buildLine(const RecordBuffer& rec, std::string& line) {
-    line = ":";
+    line.assign(1, ':');
     if (rec.count > kMaxRecordData) return false;
     line.reserve(recordLineLength(rec.count));
     uint8_t sum = 0;

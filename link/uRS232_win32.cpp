@@ -31,7 +31,10 @@ public:
         return ClearCommError(h_, &errors, &status) != 0;
     }
 
-    bool purge() override { return PurgeComm(h_, PURGE_RXCLEAR | PURGE_TXCLEAR) != 0; }
+    // Input only, as on POSIX: clearing the transmit queue would drop bytes written but not yet
+    // sent, such as the enter-bootloader frame 1 ms before the next identify's purge (Wine maps
+    // PURGE_TXCLEAR to tcflush(TCOFLUSH), which discards what the other end has not read yet).
+    bool purge() override { return PurgeComm(h_, PURGE_RXCLEAR) != 0; }
 
     bool write(const uint8_t* data, size_t count, size_t& written) override {
         DWORD n = 0;

@@ -2,6 +2,7 @@
 // from a queue, and can make any call fail.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -49,7 +50,7 @@ public:
         std::vector<uint8_t> a = std::move(FWire->answers.front());
         FWire->answers.pop_front();
         received = std::min(count, a.size());
-        std::memcpy(data, a.data(), received);
+        std::copy_n(a.begin(), received, data);  // an empty answer has no data pointer for memcpy
         return true;
     }
 

@@ -32,9 +32,10 @@ protected:
 
 // An 8-byte answer frame with a correct CRC.
 inline std::vector<uint8_t> answerFrame(uint8_t status, std::array<uint8_t, 6> data) {
-    std::vector<uint8_t> f{status};
-    f.insert(f.end(), data.begin(), data.end());
-    f.push_back(crc8(f.data(), 7));
+    std::vector<uint8_t> f(kFrameSize);
+    f[0] = status;
+    std::copy(data.begin(), data.end(), f.begin() + 1);
+    f[7] = crc8(f.data(), 7);
     return f;
 }
 

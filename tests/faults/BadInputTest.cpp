@@ -93,6 +93,8 @@ const BadFile kBadFiles[] = {
     {"VersionNotANumber", versionNotANumber, "is not a number"},
 };
 
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+
 class BadUpdateFile : public BadInput, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(BadUpdateFile, IsRefusedBeforeThePortIsOpened) {
@@ -154,6 +156,8 @@ const BadPort kBadPorts[] = {
          return (d / "plain" / "tty").string();
      }},
 };
+
+void PrintTo(const BadPort& c, std::ostream* os) { *os << c.name; }
 
 class BadPortName : public BadInput, public ::testing::WithParamInterface<BadPort> {};
 

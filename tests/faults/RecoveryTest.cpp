@@ -48,6 +48,8 @@ const Interruption kInterruptions[] = {
     {"CancelInPhaseE", programOneThird, oneThirdProgrammed, false, outcome::kCancelled},
 };
 
+void PrintTo(const Interruption& c, std::ostream* os) { *os << c.name; }
+
 // The simulator's state changes post nothing, so the trigger is polled.
 bool waitForTrigger(Trigger when, WorkerRun& run, const sim::SimLogger& logger) {
     const auto until = std::chrono::steady_clock::now() + kRunBound;

@@ -1,6 +1,7 @@
 // isInternMode against the current user's registry of the Wine prefix the tests run in.
 #include <cctype>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@ struct InternCase {
     std::optional<long long> value;
     bool expected;
 };
+
+void PrintTo(const InternCase& c, std::ostream* os) { *os << c.what; }
 
 // The prefix belongs to the tests, so the key may be removed before and after each case.
 class InternModeSetting : public ::testing::TestWithParam<InternCase> {
