@@ -1,6 +1,7 @@
 // A worker whose device procedure is a test's lambda, with the protected operations opened up.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/uCommThread.h"
