@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "ImageChecks.h"
 #include "ProcessResources.h"
@@ -113,7 +114,11 @@ void runScenario(const Scenario& s) {
     EXPECT_EQ(settledCount(threadCount, threadsBefore, kSettleLimit), threadsBefore) << "threads left running";
 }
 
-class FaultMatrix : public ::testing::TestWithParam<int> {};
+class FaultMatrix : public ::testing::TestWithParam<int> {
+protected:
+    // A sanitizer's runtime starts a helper thread of its own with the first thread; not a leak.
+    static void SetUpTestSuite() { std::thread([] {}).join(); }
+};
 
 TEST_P(FaultMatrix, EveryScenarioKeepsTheInvariants) {
     const uint64_t seed = fromEnvironment("ARDEL_FAULT_SEED", kDefaultSeed);
