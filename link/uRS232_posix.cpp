@@ -91,7 +91,13 @@ public:
         const auto deadline = Clock::now() + std::chrono::milliseconds(readTimeoutMs(count));
         while (received < count) {
             const int left = msUntil(deadline);
-            if (left == 0) break;  // time-out: what arrived is the answer
+            if (left == 0) {
+                // Time-out: what arrived is the answer, including bytes that came while
+                // this thread was not scheduled (the descriptor is non-blocking).
+                const ssize_t n = ::read(fd_, data + received, count - received);
+                if (n > 0) received += static_cast<size_t>(n);
+                break;
+            }
             const Wait w = waitFor(POLLIN, left);
             if (w == Wait::Gone) return false;
             if (w == Wait::Again) continue;

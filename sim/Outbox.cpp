@@ -19,7 +19,8 @@ TimePoint Outbox::endOf(const Chunk& c) const {
 size_t Outbox::dueCount(const Chunk& c, TimePoint now) const {
     if (now < c.start) return 0;
     if (!paced_) return c.bytes.size();
-    auto due = static_cast<size_t>((now - c.start) / kCharTime) + 1;
+    // A character has arrived only once its whole frame has crossed the line.
+    auto due = static_cast<size_t>((now - c.start) / kCharTime);
     return std::min(due, c.bytes.size());
 }
 
@@ -50,7 +51,7 @@ Outbox::Result Outbox::writeDue(int fd, TimePoint now) {
 std::optional<TimePoint> Outbox::nextDeadline() const {
     if (chunks_.empty() || blocked_) return std::nullopt;
     const Chunk& c = chunks_.front();
-    return paced_ ? c.start + static_cast<long>(c.sent) * kCharTime : c.start;
+    return paced_ ? c.start + static_cast<long>(c.sent + 1) * kCharTime : c.start;
 }
 
 void Outbox::clear() {

@@ -44,20 +44,22 @@ TEST_F(OutboxTest, PacedBytesFollowAnAbsoluteSchedule) {
     Outbox out(true);
     out.push("abcd", t0, false);
     out.writeDue(fds[1], t0);
-    EXPECT_EQ(drain(), "a");
+    EXPECT_EQ(drain(), "");  // the first character is still on the line
     EXPECT_EQ(out.nextDeadline(), t0 + kCharTime);
-    out.writeDue(fds[1], t0 + 2 * kCharTime + 500us);  // a late wake-up catches up, no drift
+    out.writeDue(fds[1], t0 + kCharTime);
+    EXPECT_EQ(drain(), "a");
+    out.writeDue(fds[1], t0 + 3 * kCharTime + 500us);  // a late wake-up catches up, no drift
     EXPECT_EQ(drain(), "bc");
-    EXPECT_EQ(out.nextDeadline(), t0 + 3 * kCharTime);
+    EXPECT_EQ(out.nextDeadline(), t0 + 4 * kCharTime);
 }
 
 TEST_F(OutboxTest, PacedAnswersDoNotOverlap) {
     Outbox out(true);
     out.push("ab", t0, false);
     out.push("cd", t0, false);  // ready at once, but the line is busy
-    out.writeDue(fds[1], t0 + kCharTime);
+    out.writeDue(fds[1], t0 + 2 * kCharTime);
     EXPECT_EQ(drain(), "ab");
-    EXPECT_EQ(out.nextDeadline(), t0 + 2 * kCharTime);
+    EXPECT_EQ(out.nextDeadline(), t0 + 3 * kCharTime);
 }
 
 TEST_F(OutboxTest, HangUpComesAfterTheLastByte) {
