@@ -45,7 +45,13 @@ std::optional<TimePoint> ItemFramer::nextDeadline() const {
 }
 
 std::vector<std::string> ItemFramer::take(TimePoint now) {
-    std::vector<std::string> items;
+    std::vector<std::string> texts;
+    for (Item& item : takeTimed(now)) texts.push_back(std::move(item.text));
+    return texts;
+}
+
+std::vector<ItemFramer::Item> ItemFramer::takeTimed(TimePoint now) {
+    std::vector<Item> items;
     while (!buf_.empty() && *nextDeadline() <= now) {
         if (!frontComplete()) {  // silence in the middle of an item: start afresh
             buf_.clear();
@@ -53,7 +59,7 @@ std::vector<std::string> ItemFramer::take(TimePoint now) {
         }
         size_t n = expectedLength();
         lastCompletion_ = completionTime();
-        items.push_back(buf_.substr(0, n));
+        items.push_back({buf_.substr(0, n), paced_ ? lastCompletion_ : now});
         buf_.erase(0, n);
         itemStart_ = paced_ ? lastCompletion_ : now;
     }

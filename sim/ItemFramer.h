@@ -16,7 +16,12 @@ public:
     explicit ItemFramer(bool paced) : paced_(paced) {}
 
     void feed(std::string_view bytes, TimePoint now);
+    struct Item {
+        std::string text;
+        TimePoint complete;  // when its last character was in (paced: on the wire's schedule)
+    };
     // Items complete by `now`, in order; a partial item after a silent gap is dropped.
+    std::vector<Item> takeTimed(TimePoint now);
     std::vector<std::string> take(TimePoint now);
     // When take() will next have something to do; none while nothing is buffered.
     std::optional<TimePoint> nextDeadline() const;

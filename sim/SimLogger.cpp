@@ -108,7 +108,8 @@ void SimLogger::Impl::reconnect() {
 void SimLogger::Impl::run() {
     while (!stopping) {
         TimePoint now = Clock::now();
-        for (const std::string& item : framer.take(now)) answer(item, now);
+        // Paced answers start when the request was complete, not when this thread woke.
+        for (const auto& item : framer.takeTimed(now)) answer(item.text, item.complete);
         if (pty->isOpen()) writeAnswers(now);
         waitForWork(now);
     }
