@@ -48,6 +48,8 @@ CliOptions parseArguments(const std::vector<std::string>& args) {
             o.readInfoOnly = true;
         } else if (arg == "--show-images") {
             o.showImages = true;
+        } else if (arg == "--list-ports") {
+            o.listPorts = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg.rfind("-", 0) == 0) {
@@ -62,6 +64,7 @@ CliOptions parseArguments(const std::vector<std::string>& args) {
 const char* usageText() {
     return "Usage: ardel33-cli --port NAME [--file UPDATEFILE] [--read-info-only] [--max-restarts N] [ITEM...]\n"
            "       ardel33-cli --show-images [--file UPDATEFILE]\n"
+           "       ardel33-cli --list-ports\n"
            "       ardel33-cli --help\n"
            "\n"
            "Updates the firmware of an ARDEL33 logger on serial port NAME (a name without \"/\" means /dev/NAME).\n"
@@ -71,6 +74,7 @@ const char* usageText() {
            "  --read-info-only    stop after reading the device information (internal mode)\n"
            "  --max-restarts N    give up after N automatic restarts (default: no limit)\n"
            "  --show-images       print the firmware the program can install\n"
+           "  --list-ports        print the USB-serial ports the window would offer, one per line\n"
            "  ITEM                key:value items: mf:+ mf:-, and in internal mode cc:- cf:- cp:-\n"
            "\n"
            "Exit status: 0 update completed; 1 fatal exception; 2 usage error; otherwise the outcome\n"

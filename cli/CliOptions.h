@@ -14,6 +14,7 @@ struct CliOptions {
     bool readInfoOnly = false;         // --read-info-only (internal mode only)
     std::optional<int> maxRestarts;    // --max-restarts; empty: no bound, as in the window
     bool showImages = false;
+    bool listPorts = false;
     bool help = false;
     std::vector<std::string> items;    // key:value items
 };

@@ -13,6 +13,7 @@
 #include "ShowImages.h"
 #include "app/uWinTools1V4.h"
 #include "engine/uARDEL33cCommThread.h"
+#include "link/uPortList.h"
 
 namespace {
 
@@ -42,6 +43,13 @@ int showImages(const CliOptions& o) {
         return kExitUsage;
     }
     printOverview(stdout, imageStore());
+    return kExitCompleted;
+}
+
+int listPorts() {
+    std::vector<std::string> ports;
+    listComPorts(ports);
+    for (const std::string& port : ports) std::printf("%s\n", port.c_str());
     return kExitCompleted;
 }
 
@@ -84,5 +92,6 @@ int main(int argc, char** argv) {
         if (const std::string refusal = refusedOutsideInternMode(o); !refusal.empty()) return usageError(refusal);
     const StartupSettings settings = applyCommandLine(o.items, intern);
     if (o.showImages) return showImages(o);
+    if (o.listPorts) return listPorts();
     return update(o, settings);
 }

@@ -33,6 +33,13 @@ TEST(ParseArguments, TakesSwitchesAndKeepsItemsInOrder) {
     EXPECT_FALSE(o.help);
 }
 
+TEST(ParseArguments, ListPortsNeedsNoPort) {
+    const CliOptions o = parseArguments({"--list-ports"});
+    EXPECT_TRUE(o.listPorts);
+    EXPECT_TRUE(o.port.empty());
+    EXPECT_FALSE(parseArguments({"--port", "x"}).listPorts);
+}
+
 TEST(ParseArguments, DefaultsLeaveRestartsUnbounded) {
     const CliOptions o = parseArguments({"--port=/dev/pts/3"});
     EXPECT_EQ(o.port, "/dev/pts/3");
