@@ -14,7 +14,6 @@
 namespace ardel {
 
 namespace {
-const QString kStartText = "Start at serial port \"%1\"";
 const QString kClearsQuestion = "This update clears all measurements!\r\nDo you really continue ?";
 const QString kSaveQuestion = "Do you save your measurements ?\r\nDo you really continue without saving ?";
 const QString kCloseQuestion = "The update is not finished!\r\nDo you really close the program ?";
@@ -51,7 +50,7 @@ void TfrmMain::setRunning()
 
 void TfrmMain::startWorker(int32_t cmd)
 {
-    const QString text = kStartText.arg(cbxPort->currentText());
+    const QString text = QString::fromStdString(startText(cbxPort->currentText().toStdString()));
     addLog(text);
     setStatus(text);
     FSettings.options.ReadInfoOnly = chkReadInfoOnly->isChecked();
