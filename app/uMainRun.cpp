@@ -99,6 +99,7 @@ bool TfrmMain::prepareSource(const QString& fileName)
 
 bool TfrmMain::event(QEvent* e)
 {
+    acquirePostedEvent(e);
     if (e->type() == NotificationEvent::kType) {
         if (auto* ne = dynamic_cast<NotificationEvent*>(e)) {
             if (!FClosing)
