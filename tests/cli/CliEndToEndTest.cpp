@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/common/TempDir.h"
 #include "CliProcess.h"
 #include "images/uFWVersions.h"
 #include "link/CommandFrame.h"
@@ -99,23 +100,18 @@ size_t countOf(const Texts& texts, const std::string& text) {
     return static_cast<size_t>(std::count(texts.begin(), texts.end(), text));
 }
 
-class CliEndToEnd : public ::testing::Test {
+// The fresh directory serves as XDG_CONFIG_HOME and holds the test's files.
+class CliEndToEnd : public TempDirTest {
 protected:
-    void SetUp() override {
-        std::random_device rd;
-        xdg = std::filesystem::temp_directory_path() / ("ardel-cli-e2e-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(xdg);
-    }
-    void TearDown() override { std::filesystem::remove_all(xdg); }
 
     void enableInternMode() {
-        std::filesystem::create_directories(xdg / "Tavenor");
-        std::ofstream(xdg / "Tavenor" / "Ardel.conf") << "[General]\nintern=" << kInternAccess << "\n";
+        std::filesystem::create_directories(dir / "Tavenor");
+        std::ofstream(dir / "Tavenor" / "Ardel.conf") << "[General]\nintern=" << kInternAccess << "\n";
     }
 
     std::unique_ptr<CliProcess> start(const std::vector<std::string>& args, bool stderrOnTerminal = false) {
         return std::make_unique<CliProcess>(ARDEL_CLI_PATH, args,
-                                            std::map<std::string, std::string>{{"XDG_CONFIG_HOME", xdg.string()}},
+                                            std::map<std::string, std::string>{{"XDG_CONFIG_HOME", dir.string()}},
                                             stderrOnTerminal);
     }
 
@@ -128,7 +124,7 @@ protected:
             (line.find('=') != std::string::npos ? header : lines).push_back(line);
         }
         change(lines);
-        const std::filesystem::path path = xdg / "changed.upd";
+        const std::filesystem::path path = dir / "changed.upd";
         std::ofstream out(path);
         for (const std::string& line : header) out << line << "\r\n";
         for (const std::string& line : lines) out << line << "\r\n";
@@ -146,7 +142,6 @@ protected:
 
     Result run(const std::vector<std::string>& args) { return finish(*start(args)); }
 
-    std::filesystem::path xdg;
 };
 
 TEST_F(CliEndToEnd, FullUpdateOfTheEmbeddedImage) {
@@ -244,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CliEndToEnd, NoSuchPortEndsWith10) {
-    const std::string port = (xdg / "no-such-port").string();
+    const std::string port = (dir / "no-such-port").string();
     const Result r = run({"--port", port});
     EXPECT_EQ(r.status, 10);
     EXPECT_EQ(r.texts, (Texts{"Start at serial port \"" + port + "\"",

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "TempDir.h"
+#include "tests/common/TempDir.h"
 
 namespace ardel {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "tests/common/TempDir.h"
 #include "images/UpdateFile.h"
 
 namespace ardel {

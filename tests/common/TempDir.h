@@ -14,7 +14,7 @@ class TempDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::random_device rd;
-        dir = std::filesystem::temp_directory_path() / ("ardel-core-" + std::to_string(rd()) + std::to_string(rd()));
+        dir = std::filesystem::temp_directory_path() / ("ardel-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
