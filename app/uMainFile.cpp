@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "app/uMain.h"
-#include "images/UpdateFile.h"
+#include "images/UpdateFileSource.h"
 #include "images/uFWVersions.h"
 
 namespace ardel {
@@ -32,16 +32,14 @@ void TfrmMain::btnFileClick()
 // of getting a run of the embedded images on the previous port.
 bool TfrmMain::loadFileImage(const QString& fileName)
 {
-    FStore.ImageLines.clear();
     try {
-        readFileHeader(localName(fileName), FStore.FileHeader);
-        FStore.ImageLines = loadImageLines(localName(fileName));
+        ardel::prepareSource(FStore, localName(fileName));
     } catch (const std::exception& e) {
         FStore.ImageLines.clear();
+        FStore.SelectedImage = -1;
         reportFileError(fileName, e.what());
         return false;
     }
-    FStore.SelectedImage = 0;
     return true;
 }
 
@@ -52,15 +50,12 @@ void TfrmMain::menInfoFileClick()
     const QString file = FServices.chooseFile(FOpenDialogDir);
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
-    TBl3FileHeader header;
     try {
-        readFileHeader(localName(file), header);
+        selectFileHeader(FStore, localName(file));
     } catch (const std::exception& e) {
         reportFileError(file, e.what());
         return;
     }
-    FStore.FileHeader = header;
-    FStore.SelectedImage = 0;
     menInfoFirmwareClick();
 }
 

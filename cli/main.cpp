@@ -9,10 +9,10 @@
 #include "CliOptions.h"
 #include "CliRun.h"
 #include "ExitStatus.h"
-#include "PrepareSource.h"
 #include "ShowImages.h"
 #include "app/uWinTools1V4.h"
 #include "engine/uARDEL33cCommThread.h"
+#include "images/UpdateFileSource.h"
 #include "link/uPortList.h"
 
 namespace {

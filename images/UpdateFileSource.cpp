@@ -1,8 +1,8 @@
-#include "PrepareSource.h"
+#include "images/UpdateFileSource.h"
 
 #include "images/UpdateFile.h"
 
-namespace ardel::cli {
+namespace ardel {
 
 void prepareSource(ImageStore& store, const std::string& fileName) {
     store.SelectedImage = -1;
@@ -18,4 +18,4 @@ void selectFileHeader(ImageStore& store, const std::string& fileName) {
     store.SelectedImage = 0;
 }
 
-}  // namespace ardel::cli
+}  // namespace ardel

@@ -5,15 +5,15 @@
 
 #include "images/uFWVersions.h"
 
-namespace ardel::cli {
+namespace ardel {
 
 // Empty fileName: SelectedImage -1 (the run searches the embedded images). Otherwise the
-// file's header and lines go to image 0 and SelectedImage becomes 0. Unlike the window, an
-// unreadable file stops here (UpdateFile's errors pass through) instead of silently
-// falling back to the embedded images.
+// file's header and lines go to image 0 and SelectedImage becomes 0. An unreadable file
+// stops here (UpdateFile's errors pass through, the file image is left empty) instead of
+// silently falling back to the embedded images.
 void prepareSource(ImageStore& store, const std::string& fileName);
 
 // The header only, as "File version" does, for the overview.
 void selectFileHeader(ImageStore& store, const std::string& fileName);
 
-}  // namespace ardel::cli
+}  // namespace ardel
