@@ -131,7 +131,7 @@ void RunController::cancel()
     if (FPolicy.cancelIsFinal)
         FCancelGiven = true;
     if (FRestartPending) {
-        FView.stopTimer();
+        FView.stopSingleShotTimer();
         restartNow();
     }
 }
@@ -148,10 +148,11 @@ void RunController::close()
 {
     FClosing = true;
     if (FRestartPending) {
-        FView.stopTimer();
+        FView.stopSingleShotTimer();
         FRestartPending = false;
     }
     TCommThread::cancelAndWait(FPolicy.closeWaitLimit);
+    FRunning = false;
 }
 
 void RunController::handle(const Notification& n)
@@ -249,7 +250,7 @@ void RunController::restartAfterWait(int32_t cmd)
     FRestartCommand = cmd;
     FRestartCancel = CancelRequested;
     FRestartPending = true;
-    FView.startTimer(kRestartWait);
+    FView.startSingleShotTimer(kRestartWait);
 }
 
 void RunController::timerElapsed()

@@ -29,10 +29,10 @@ public:
     // A confirmation question with the buttons Yes and No; true for Yes.
     virtual bool ask(const std::string& question) = 0;
 
-    // One pending single-shot timer: when it fires, the front end calls
-    // RunController::timerElapsed() on its thread. Starting it again replaces the pending one.
-    virtual void startTimer(std::chrono::milliseconds delay) = 0;
-    virtual void stopTimer() = 0;
+    // One single-shot timer: when it fires, the front end calls RunController::timerElapsed()
+    // on its thread. Starting it again replaces the pending one.
+    virtual void startSingleShotTimer(std::chrono::milliseconds delay) = 0;
+    virtual void stopSingleShotTimer() = 0;
 
     // What the user set: the port box's current text and the "Read info only" box.
     virtual std::string portText() const = 0;
