@@ -12,15 +12,17 @@ constexpr const char* kProgram = "ardel33-update";
 
 constexpr const char* kUsage =
     "Usage: ardel33-update [ITEM...]\n"
-    "       ardel33-update --help | --version\n"
+    "   or: ardel33-update --help | --version\n"
     "\n"
     "Opens the firmware updater for ARDEL33 loggers: pick the logger's serial port and press \"Update\".\n"
     "\n"
-    "  ITEM                key:value items, also accepted by ardel33-cli:\n"
-    "                        port:NAME  put port NAME in the port box (a name without \"/\" means /dev/NAME)\n"
-    "                        mf:+ mf:-  the update clears the logger's measurements, or keeps them\n"
-    "                        in internal mode also cc:- cf:- cp:- (skip the update-class, device-class\n"
-    "                        or platform check) and f:+ (the \"File\" button and \"File version\")\n"
+    "Items (key:value, as ardel33-cli takes them):\n"
+    "  port:NAME           put port NAME in the port box (a name without \"/\" means /dev/NAME)\n"
+    "  mf:+, mf:-          the update clears the logger's measurements, or keeps them\n"
+    "  cc:-, cf:-, cp:-    internal mode: skip the update-class, device-class or platform check\n"
+    "  f:+                 internal mode: offer the \"File\" button and \"File version\"\n"
+    "\n"
+    "Options:\n"
     "  -h, --help          print this text\n"
     "  -V, --version       print the program version and the firmware it carries\n";
 

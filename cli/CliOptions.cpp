@@ -65,9 +65,9 @@ CliOptions parseArguments(const std::vector<std::string>& args) {
 
 const char* usageText() {
     return "Usage: ardel33-cli --port NAME [--file UPDATEFILE] [--read-info-only] [--max-restarts N] [ITEM...]\n"
-           "       ardel33-cli --show-images [--file UPDATEFILE]\n"
-           "       ardel33-cli --list-ports\n"
-           "       ardel33-cli --help | --version\n"
+           "   or: ardel33-cli --show-images [--file UPDATEFILE]\n"
+           "   or: ardel33-cli --list-ports\n"
+           "   or: ardel33-cli --help | --version\n"
            "\n"
            "Updates the firmware of an ARDEL33 logger on serial port NAME (a name without \"/\" means /dev/NAME).\n"
            "\n"

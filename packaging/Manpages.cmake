@@ -29,6 +29,9 @@ foreach(program ${ARDEL_PROGRAMS})
         OUTPUT ${page}.gz
         COMMAND ${HELP2MAN} --no-info --section=1 "--name=${${program}_summary}" --include=${include_file}
                 --output=${page} $<TARGET_FILE:${program}>
+        # help2man appends the lines after the first of --version to the last section of --help;
+        # the firmware the updaters carry gets a section of its own.
+        COMMAND sed -i "0,/^Firmware carried: /s//.SH FIRMWARE\\n&/" ${page}
         COMMAND gzip -9nf ${page}
         DEPENDS ${program} ${include_file}
         COMMENT "Manual page ${program}(1)"

@@ -20,12 +20,13 @@ TEST(AppIcon, HoldsEveryInstalledSizePixelForPixel) {
     const QList<QSize> sizes = icon.availableSizes();
     int installed = 0;
     QDirIterator files(ARDEL_ICON_DIR, {"ardel33-update.png"}, QDir::Files, QDirIterator::Subdirectories);
+    // Compared premultiplied: a pixmap keeps no colour under fully transparent pixels.
     while (files.hasNext()) {
-        const QImage expected = QImage(files.next()).convertToFormat(QImage::Format_ARGB32);
+        const QImage expected = QImage(files.next()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         ASSERT_FALSE(expected.isNull()) << files.filePath().toStdString();
         ++installed;
         EXPECT_TRUE(sizes.contains(expected.size())) << files.filePath().toStdString();
-        const QImage shown = icon.pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage shown = icon.pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         EXPECT_EQ(shown, expected) << files.filePath().toStdString();
     }
     EXPECT_GE(installed, 1);

@@ -35,12 +35,12 @@ const Program kPrograms[] = {
 #endif
 };
 
-struct Run {
+struct Finished {
     int status;
     std::string out, err;
 };
 
-Run run(const char* path, const std::vector<std::string>& args) {
+Finished run(const char* path, const std::vector<std::string>& args) {
     CliProcess p(path, args, kNoDisplay);
     const std::optional<int> status = p.wait(30s);
     return {status.value_or(-1), p.out(), p.err()};
@@ -53,7 +53,7 @@ TEST_P(Switches, VersionPrintsTheBuildVersionAndTheFirmwareCarried) {
     const std::string expected = std::string(program.name) + " " + ARDEL_EXPECTED_VERSION + "\n" +
                                  (program.carriesFirmware ? kFirmwareLine : "");
     for (const char* option : {"--version", "-V"}) {
-        const Run r = run(program.path, {option});
+        const Finished r = run(program.path, {option});
         EXPECT_EQ(r.status, 0) << option << "\n" << r.err;
         EXPECT_EQ(r.out, expected) << option;
         EXPECT_EQ(r.err, "") << option;
@@ -63,7 +63,7 @@ TEST_P(Switches, VersionPrintsTheBuildVersionAndTheFirmwareCarried) {
 TEST_P(Switches, HelpPrintsTheUsageWithBothSwitches) {
     const Program& program = GetParam();
     for (const char* option : {"--help", "-h"}) {
-        const Run r = run(program.path, {option});
+        const Finished r = run(program.path, {option});
         EXPECT_EQ(r.status, 0) << option << "\n" << r.err;
         EXPECT_EQ(r.out.rfind(std::string("Usage: ") + program.name, 0), 0u) << r.out;
         EXPECT_NE(r.out.find("-V, --version"), std::string::npos) << r.out;
@@ -81,14 +81,14 @@ INSTANTIATE_TEST_SUITE_P(Programs, Switches, ::testing::ValuesIn(kPrograms),
 #ifdef ARDEL_WINDOW_PATH
 // Items around the switch do not open the window either: the switch wins wherever it stands.
 TEST(WindowSwitches, AnswerAmongItems) {
-    const Run r = run(ARDEL_WINDOW_PATH, {"port:ttyUSB0", "mf:+", "--version"});
+    const Finished r = run(ARDEL_WINDOW_PATH, {"port:ttyUSB0", "mf:+", "--version"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.rfind(std::string("ardel33-update ") + ARDEL_EXPECTED_VERSION + "\n", 0), 0u) << r.out;
 }
 
 // Without a switch the program does try to open its window: what makes the tests above count.
 TEST(WindowSwitches, WithoutThemTheWindowNeedsADisplay) {
-    const Run r = run(ARDEL_WINDOW_PATH, {"mf:+"});
+    const Finished r = run(ARDEL_WINDOW_PATH, {"mf:+"});
     EXPECT_NE(r.status, 0);
     EXPECT_EQ(r.out, "");
 }
