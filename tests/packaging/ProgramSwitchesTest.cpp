@@ -1,6 +1,7 @@
 // --version and --help of the three installed programs, as help2man and a technician call them.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct Program {
     const char* path;
     bool carriesFirmware;
 };
+
+void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
 
 const Program kPrograms[] = {
     {"ardel33-cli", ARDEL_CLI_PATH, true},
