@@ -48,7 +48,7 @@ bool openTerminal(int ends[2]) {
 }  // namespace
 
 CliProcess::CliProcess(const std::string& program, const std::vector<std::string>& args,
-                       const std::map<std::string, std::string>& env, bool stderrOnTerminal) {
+                       const std::map<std::string, std::string>& env, bool stderrOnTerminal, int stdinFd) {
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
     if (stderrOnTerminal ? !openTerminal(errPipe) : pipe2(errPipe, O_CLOEXEC) != 0)
@@ -57,6 +57,7 @@ CliProcess::CliProcess(const std::string& program, const std::vector<std::string
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+    if (stdinFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdinFd, STDIN_FILENO);
     std::vector<std::string> argStrings{program};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<std::string> envStrings = mergedEnvironment(env);

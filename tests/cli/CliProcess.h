@@ -17,9 +17,10 @@ namespace ardel::cli::test {
 class CliProcess {
 public:
     // Starts `program` with `args`; `env` entries replace or add to the test's environment.
-    // stderrOnTerminal: stderr is a pseudo-terminal instead of a pipe.
+    // stderrOnTerminal: stderr is a pseudo-terminal instead of a pipe. stdinFd: the child's
+    // stdin, when not -1 (the caller keeps and closes its own descriptor).
     CliProcess(const std::string& program, const std::vector<std::string>& args,
-               const std::map<std::string, std::string>& env, bool stderrOnTerminal = false);
+               const std::map<std::string, std::string>& env, bool stderrOnTerminal = false, int stdinFd = -1);
     ~CliProcess();  // kills a child that is still running
     CliProcess(const CliProcess&) = delete;
     CliProcess& operator=(const CliProcess&) = delete;

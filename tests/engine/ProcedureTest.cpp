@@ -272,39 +272,72 @@ TEST_F(Procedure, WrongEchoOfTheVectorTableLine) {
 
 const std::string kEnd(kEndLine);
 
+std::vector<std::string> embeddedImageWith(int j, size_t pos, char c) {
+    std::vector<std::string> lines(EmbeddedLines, EmbeddedLines + EmbeddedLineCount);
+    lines[j][pos] = c;
+    return lines;
+}
+
+// The embedded image with the checksum of line j spoiled.
+std::vector<std::string> wrongChecksumAt(int j) {
+    const std::string line(EmbeddedLines[j]);
+    return embeddedImageWith(j, line.size() - 1, line.back() == '0' ? '1' : '0');
+}
+
+std::vector<std::string> withoutTheEndLine() {
+    return std::vector<std::string>(EmbeddedLines, EmbeddedLines + EmbeddedLineCount - 1);
+}
+
 // Built on first use: the embedded lines are not ready during static initialisation.
 
 struct FileCase {
     const char* name;
     std::vector<std::string> lines;
     uint16_t bootloader;
-    Sequence expectedTail;
-    size_t linesProgrammed;
+    bool readInfoOnly;
+    Sequence expected;  // everything posted but progress and vector-table notes
+    bool portUsed;      // false: the run ended before the port was opened
 };
 void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 
+const Sequence kUpToTheFileImage = join({kApplicationToBootloader, kDeviceInfo, {{27, 0}}});
+
+// A file that phase D or E would refuse is refused before the logger is touched, with the
+// same notifications; a file that would not match the logger ends when it does not match.
 const std::vector<FileCase>& fileCases() {
     static const std::vector<FileCase> cases = {
-        {"BootloaderFourNeverMatches", {embeddedLine(0), kEnd}, kUnknownId, {{27, 0}, {10, 47}}, 0},
-        {"BlankLine", {embeddedLine(0), "", kEnd}, 3, {{26, 0}, {12, 1}, {10, 43}}, 1},
-        {"EmptyLineAfterTheEnd", {embeddedLine(0), kEnd, ""}, 3, {{27, 0}, {10, 42}}, 0},
-        {"LowerCaseEnd", {embeddedLine(0), ":00000001ff"}, 3, {{27, 0}, {10, 42}}, 0},
-        {"OnlyTheEndLine", {kEnd}, 3, {{27, 0}, {10, 42}}, 0},
-        {"OnlyHeader", {}, 3, {{27, 0}, {10, 42}}, 0},
+        {"BootloaderFourNeverMatches", {embeddedLine(0), kEnd}, kUnknownId, false,
+         join({kUpToTheFileImage, {{10, 47}}}), true},
+        {"BlankLine", {embeddedLine(0), "", kEnd}, 3, false, {{12, 1}, {10, 43}}, false},
+        {"RecordLineWithEquals", embeddedImageWith(1, 20, '='), 3, false, {{12, 1}, {10, 43}}, false},
+        {"WrongChecksumAtALateLine", wrongChecksumAt(1000), 3, false, {{12, 1000}, {10, 43}}, false},
+        {"NoEndLine", withoutTheEndLine(), 3, false, {{10, 42}}, false},
+        {"EmptyLineAfterTheEnd", {embeddedLine(0), kEnd, ""}, 3, false, {{10, 42}}, false},
+        {"LowerCaseEnd", {embeddedLine(0), ":00000001ff"}, 3, false, {{10, 42}}, false},
+        {"OnlyTheEndLine", {kEnd}, 3, false, {{10, 42}}, false},
+        {"OnlyHeader", {}, 3, false, {{10, 42}}, false},
+        // The end is checked before the lines, as phase D comes before phase E.
+        {"BlankLineAndNoEnd", {"", embeddedLine(0)}, 3, false, {{10, 42}}, false},
+        // Known to be bad before the logger is asked whether it would match.
+        {"BadFileForAnotherLogger", {embeddedLine(0), kEnd, ""}, kUnknownId, false, {{10, 42}}, false},
+        // Reading the device information alone does not use the image's lines.
+        {"BadFileWhenOnlyReadingInfo", {embeddedLine(0), ""}, 3, true, join({kUpToTheFileImage, {{10, 70}}}), true},
     };
     return cases;
 }
 
 class FileImages : public Procedure, public ::testing::WithParamInterface<FileCase> {};
 
-TEST_P(FileImages, EndBeforeOrDuringProgramming) {
+TEST_P(FileImages, EndWithoutProgramming) {
     const FileCase& c = GetParam();
     TBl3FileHeader h = EmbeddedHeader;
     h.ardel_bl = c.bootloader;
     useFileImage(c.lines, h);
+    runOptions.ReadInfoOnly = c.readInfoOnly;
     run();
-    EXPECT_EQ(tail(c.expectedTail.size()), c.expectedTail);
-    EXPECT_EQ(logger->programOrder().size(), c.linesProgrammed);
+    EXPECT_EQ(milestones(), c.expected);
+    EXPECT_EQ(!logger->transcript().empty(), c.portUsed);
+    EXPECT_TRUE(logger->programOrder().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, FileImages, ::testing::ValuesIn(fileCases()),
