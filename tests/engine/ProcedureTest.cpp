@@ -118,8 +118,12 @@ Sequence join(std::initializer_list<Sequence> parts) {
     return s;
 }
 
+// The logger is deaf while it restarts: only the 2000 ms pause gets the final identify answered.
+constexpr int kRestartMs = 1800;
+
 TEST_F(Procedure, FullUpdateOfTheEmbeddedImage) {
     pauseScale = 1.0;
+    simOptions.restartMs = kRestartMs;
     run();
     EXPECT_EQ(milestones(), join({kApplicationToBootloader, kDeviceInfo, {{27, 1}, {26, 0}, {20, 26133}, {0, 0}}}));
     EXPECT_EQ(store.SelectedImage, 1);
@@ -228,6 +232,10 @@ const EarlyEnd kEarlyEnds[] = {
      },
      join({kApplicationToBootloader, {{22, 0xFFFF}, {23, 19}, {24, 0}, {25, 0xFFFF}, {27, 1}, {10, 70}}}), nullptr,
      false},
+    {"OtherPrint", [](sim::SimOptions& s, RunOptions&) { s.print = 18; },
+     join({kApplicationToBootloader, {{22, 15}, {23, 18}, {24, 0}, {25, 26133}, {27, 1}, {10, 47}}}), nullptr, true},
+    {"OtherKnownPlatform", [](sim::SimOptions& s, RunOptions&) { s.platform = 14; },
+     join({kApplicationToBootloader, {{22, 14}, {23, 19}, {24, 0}, {25, 26133}, {27, 1}, {10, 47}}}), nullptr, true},
     {"InfoRequestUnanswered",
      [](sim::SimOptions& s, RunOptions&) {
          s.startInBootloader = true;
@@ -253,19 +261,29 @@ TEST_P(EarlyEnds, NotificationsAndNothingProgrammed) {
 INSTANTIATE_TEST_SUITE_P(Runs, EarlyEnds, ::testing::ValuesIn(kEarlyEnds),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Procedure, WrongEchoOfADataLine) {
+// The whole echo counts: other data, or the same data under another address (a well-formed
+// line with a correct checksum either way).
+class WrongEcho : public Procedure, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WrongEcho, OfADataLine) {
     simOptions.wrongEchoLine = 5;
+    simOptions.wrongEchoNamesOtherBlock = GetParam();
     run();
     EXPECT_EQ(tail(3), (Sequence{{26, 0}, {11, 5}, {10, 44}}));
     EXPECT_EQ(logger->programOrder().size(), 6u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Echoes, WrongEcho, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "OtherAddress" : "OtherData"; });
 
 TEST_F(Procedure, WrongEchoOfTheVectorTableLine) {
     simOptions.wrongEchoLine = static_cast<int>(EmbeddedLineCount) - 2;  // received last
     run();
     EXPECT_EQ(tail(2), (Sequence{{11, kVectorLineIndex}, {10, 44}}));
     EXPECT_EQ(sink->values(note::kVectorTable), (std::vector<int32_t>{0, 1}));
-    EXPECT_EQ(logger->programOrder().back(), kVectorTableBlock);
+    const auto order = logger->programOrder();
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.back(), kVectorTableBlock);
 }
 
 // ---- file images (index 0) ----
@@ -358,6 +376,25 @@ TEST_F(Procedure, FileImageSkipsRecordsThatAreNotFullDataLines) {
     EXPECT_EQ(sink->values(note::kProgress), (std::vector<int32_t>{19, 39, 59}));
     EXPECT_EQ(logger->programOrder(),
               (std::vector<uint16_t>{addressOf(embeddedLine(0)), addressOf(embeddedLine(1)), kVectorTableBlock}));
+}
+
+// A generation-1 bootloader reports platform 0 and print 0 and is not asked for information;
+// an image made for it is started and finished with its own request codes.
+TEST_F(Procedure, Generation1UpdatesAnImageMadeForIt) {
+    simOptions.bootloaderGeneration = 1;
+    TBl3FileHeader h = EmbeddedHeader;
+    h.ardel_platform = 0;
+    h.ardel_print = 0;
+    useFileImage(smallImageWithSkippedRecords(), h);
+    run();
+    EXPECT_EQ(milestones(), (Sequence{{20, 26133}, {21, 0x0350}, {20, 0xC800}, {21, 0}, {22, 0}, {23, 0}, {24, 0},
+                                      {25, 26133}, {27, 0}, {26, 0}, {20, 26133}, {0, 0}}));
+    EXPECT_TRUE(received(":0100000511E9"));
+    EXPECT_TRUE(received(":0100000513E7"));
+    EXPECT_FALSE(received(":0100000520DA"));
+    EXPECT_EQ(logger->programOrder(),
+              (std::vector<uint16_t>{addressOf(embeddedLine(0)), addressOf(embeddedLine(1)), kVectorTableBlock}));
+    EXPECT_FALSE(logger->inBootloader());
 }
 
 TEST_F(Procedure, LaterVectorTableLineReplacesTheKeptOne) {
