@@ -49,7 +49,8 @@ bool openTerminal(int ends[2]) {
 }  // namespace
 
 CliProcess::CliProcess(const std::string& program, const std::vector<std::string>& args,
-                       const std::map<std::string, std::string>& env, bool stderrOnTerminal, bool stdoutHeld) {
+                       const std::map<std::string, std::string>& env, bool stderrOnTerminal, bool stdoutHeld,
+                       int stdinFd) {
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
     if (stdoutHeld && fcntl(outPipe[0], F_SETPIPE_SZ, 1) < 0)  // rounded up to one page
@@ -61,6 +62,7 @@ CliProcess::CliProcess(const std::string& program, const std::vector<std::string
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+    if (stdinFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdinFd, STDIN_FILENO);
     std::vector<std::string> argStrings{program};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<std::string> envStrings = mergedEnvironment(env);
