@@ -285,6 +285,10 @@ void DesktopWindowTest::runShowsItsProgressInTheMainWindowsCaption()
     QCOMPARE(confirmCaption, QString("Confirm"));
     QVERIFY(h.main().running());
 
+    h.whileMessageShown = [&](QDialog& box) {
+        if (waitFramed(box) && screenDpi() == 96)
+            saveDesktopPicture("desktop-update-done", {&h.main(), &h.log(), &box});
+    };
     QVERIFY(h.waitForIdle(kRunEndMs));
     QCOMPARE(h.messages, QStringList{"Update ARDEL33 V3.80 succesfully completed."});
     QVERIFY(QTest::qWaitFor([&] { return captionOnScreen(h.main()) == kTitle; }, kSettleMs));

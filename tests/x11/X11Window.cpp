@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QTest>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
@@ -142,6 +143,8 @@ void moveThroughWindowManager(const QWidget& window, const QPoint& topLeft)
 bool saveDesktopPicture(const QString& name, const QList<const QWidget*>& windows)
 {
     constexpr int kMargin = 12;
+    constexpr int kDrawingMs = 300;  // for the picture only: lets windows and frames finish drawing
+    QTest::qWait(kDrawingMs);
     QRect area;
     for (const QWidget* w : windows)
         area |= outerOnScreen(*w);
