@@ -17,6 +17,8 @@
 #include "app/NotificationPoster.h"
 #include "images/uFWVersions.h"
 #include "link/uPortList.h"
+#include "ui/DesignScale.h"
+#include "ui/WindowFrame.h"
 #include "ui/uInfo.h"
 #include "ui/uMessage.h"
 #include "ui/uProtocol.h"
@@ -35,7 +37,7 @@ QPushButton* makeButton(const QString& text, const char* name, const QRect& geom
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
-    b->setGeometry(geometry);
+    b->setGeometry(scaled(geometry));
     return b;
 }
 }  // namespace
@@ -49,13 +51,16 @@ TfrmMain::TfrmMain(MainServices services)
     // Single fixed border, system menu and minimize button only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    QFont f("Microsoft Sans Serif");
-    f.setPixelSize(kFontPixels);
-    setFont(f);
+    setFont(designFont("Microsoft Sans Serif", kFontPixels));
     createControls();
     createMenu();
     FSingleShot.setSingleShot(true);
     connect(&FSingleShot, &QTimer::timeout, this, [this] { FController->timerElapsed(); });
+    // The log window was docked before this window's frame was known.
+    placeAgainWhenExposed(*this, [this] {
+        if (FProtocol)
+            FProtocol->dockUnder(this);
+    });
 
     FormCreate();
 
@@ -75,31 +80,32 @@ void TfrmMain::createControls()
 {
     Panel1 = new QFrame(this);
     Panel1->setObjectName("Panel1");
-    Panel1->setFixedSize(kClientWidth, kPanelHeight);
+    Panel1->setFixedSize(scaled(QSize(kClientWidth, kPanelHeight)));
     setCentralWidget(Panel1);
 
     Bevel1 = new QFrame(Panel1);
     Bevel1->setObjectName("Bevel1");
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
-    Bevel1->setGeometry(0, 0, kClientWidth, 2);
+    Bevel1->setGeometry(0, 0, Panel1->width(), 2);
 
     Label1 = new QLabel("Comport:", Panel1);
     Label1->setObjectName("Label1");
-    Label1->move(16, 18);
+    Label1->move(scaled(16), scaled(18));
 
     cbxPort = new QComboBox(Panel1);
     cbxPort->setObjectName("cbxPort");
     cbxPort->setEditable(true);
     cbxPort->setInsertPolicy(QComboBox::NoInsert);
-    cbxPort->setGeometry(96, 14, 329, cbxPort->sizeHint().height());
+    const QRect port = scaled(QRect(96, 14, 329, 1));
+    cbxPort->setGeometry(port.x(), port.y(), port.width(), cbxPort->sizeHint().height());
 
     ProgressBar1 = new QProgressBar(Panel1);
     ProgressBar1->setObjectName("ProgressBar1");
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
-    ProgressBar1->setGeometry(16, 57, 409, 33);
+    ProgressBar1->setGeometry(scaled(QRect(16, 57, 409, 33)));
 
     btnProg = makeButton("Update", "btnProg", {50, 107, 141, 41}, Panel1);
     btnFile = makeButton("File", "btnFile", {126, 107, 65, 41}, Panel1);
@@ -113,7 +119,7 @@ void TfrmMain::createControls()
 
     chkReadInfoOnly = new QCheckBox("Read info only", Panel1);
     chkReadInfoOnly->setObjectName("chkReadInfoOnly");
-    chkReadInfoOnly->move(32, 168);
+    chkReadInfoOnly->move(scaled(32), scaled(168));
     chkReadInfoOnly->adjustSize();
 
     statusBar()->setObjectName("StatusBar1");
@@ -172,7 +178,7 @@ void TfrmMain::layoutButtons()
     if (fileMode) {
         const int half = btnClose->width() / 2;
         btnProg->resize(half, btnProg->height());
-        btnFile->setGeometry(btnProg->x() + half + kFileButtonGap, btnFile->y(), half, btnFile->height());
+        btnFile->setGeometry(btnProg->x() + half + scaled(kFileButtonGap), btnFile->y(), half, btnFile->height());
     } else {
         btnProg->resize(btnClose->width(), btnProg->height());
     }
@@ -181,7 +187,7 @@ void TfrmMain::layoutButtons()
 // The menu bar lies outside the client area, as on the desktop the layout was made for.
 void TfrmMain::setClientHeight(int height)
 {
-    setFixedSize(kClientWidth, menuBar()->sizeHint().height() + height);
+    setFixedSize(Panel1->width(), menuBar()->sizeHint().height() + height);
 }
 
 void TfrmMain::fillPorts()
@@ -218,7 +224,7 @@ void TfrmMain::ApplicationEvents1Idle()
     if (!FProtocol)
         return;
     if (settings().FileMode > 0) {
-        dockLogWindow();
+        FProtocol->dockUnder(this);
         FProtocol->show();
     } else {
         FProtocol->hide();
@@ -233,12 +239,8 @@ void TfrmMain::moveEvent(QMoveEvent* e)
 
 void TfrmMain::dockLogWindow()
 {
-    if (!FProtocol)
-        return;
-    const QRect g = frameGeometry();
-    const QPoint below(g.left(), g.top() + g.height());
-    if (FProtocol->pos() != below)
-        FProtocol->move(below);
+    if (FProtocol)
+        FProtocol->followUnder(*this);
 }
 
 void TfrmMain::WMDeviceChange(const QString& action, const QString& subsystem)
@@ -271,7 +273,7 @@ void TfrmMain::menInfoFirmwareClick()
 {
     if (!FInfo)
         return;
-    const QRect g = frameGeometry();
+    const QRect g = outerGeometry(*this);
     FInfo->Execute(g.left(), g.top(), g.width() * 3 / 2, g.height());
 }
 
@@ -297,17 +299,18 @@ void TfrmMain::showInfo(const std::string& text)
 {
     const QString shown = QString::fromStdString(text);
     if (FMessage) {
-        const QRect g = frameGeometry();
+        const QRect g = outerGeometry(*this);
         FMessage->showMsg(shown, g.left(), g.top(), g.width(), g.height());
     } else {
         QMessageBox::information(nullptr, QString(), shown);
     }
 }
 
+// The task bar shows the window's caption here; there is no separate application title. (An
+// application display name would also be appended to the caption of every other window.)
 void TfrmMain::setApplicationTitle(const std::string& text)
 {
-    // The task-bar text; the caption stays as it is.
-    QGuiApplication::setApplicationDisplayName(QString::fromStdString(text));
+    setWindowTitle(QString::fromStdString(text));
 }
 
 }  // namespace ardel

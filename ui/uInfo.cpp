@@ -8,7 +8,8 @@
 
 #include "images/ImageOverview.h"
 #include "images/uFWVersions.h"
-#include "ui/FrameSize.h"
+#include "ui/DesignScale.h"
+#include "ui/WindowFrame.h"
 
 namespace ardel {
 
@@ -25,9 +26,7 @@ TfrmInfo::TfrmInfo(ImageStore* store, QWidget* parent) : QDialog(parent), FStore
     setObjectName("frmInfo");
     setWindowTitle("Overview");
     setAttribute(Qt::WA_QuitOnClose, false);
-    QFont f("MS Sans Serif");
-    f.setPixelSize(kFontPixels);
-    setFont(f);
+    setFont(designFont("MS Sans Serif", kFontPixels));
 
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName("ListView1");
@@ -44,10 +43,10 @@ TfrmInfo::TfrmInfo(ImageStore* store, QWidget* parent) : QDialog(parent), FStore
 
     auto* panel = new QWidget(this);
     panel->setObjectName("Panel1");
-    panel->setFixedHeight(kPanelHeight);
+    panel->setFixedHeight(scaled(kPanelHeight));
     Button1 = new QPushButton("OK", panel);
     Button1->setObjectName("Button1");
-    Button1->setGeometry(kButtonGeometry);
+    Button1->setGeometry(scaled(kButtonGeometry));
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -56,6 +55,8 @@ TfrmInfo::TfrmInfo(ImageStore* store, QWidget* parent) : QDialog(parent), FStore
     layout->setSpacing(0);
     layout->addWidget(ListView1, 1);
     layout->addWidget(panel);
+    // The first time, the dialog was placed before the window manager framed it.
+    placeAgainWhenExposed(*this, [this] { place(); });
 }
 
 void TfrmInfo::addRow(const TBl3FileHeader& header)
@@ -83,7 +84,7 @@ int TfrmInfo::sizeColumns()
         const int byHeader = ListView1->header()->sectionSizeHint(c);
         ListView1->resizeColumnToContents(c);
         const int byContents = ListView1->columnWidth(c);
-        const int width = std::max(byHeader, byContents) + kColumnExtra;
+        const int width = std::max(byHeader, byContents) + scaled(kColumnExtra);
         ListView1->setColumnWidth(c, width);
         sum += width;
     }
@@ -93,9 +94,19 @@ int TfrmInfo::sizeColumns()
 int TfrmInfo::Execute(int ALeft, int ATop, [[maybe_unused]] int AWidth, int AHeight)
 {
     fillRows();
-    move(ALeft, ATop);
-    resize(sizeColumns() + kClientExtra, AHeight - frameExtra(*this).height());
+    FWidth = sizeColumns() + scaled(kClientExtra);
+    FTopLeft = QPoint(ALeft, ATop);
+    FOuterHeight = AHeight;
+    place();
     return execModal(*this, FHook);
+}
+
+// Left, top and outer height as given; the client width follows the columns.
+void TfrmInfo::place()
+{
+    if (FOuterHeight <= 0)
+        return;
+    placeFrame(*this, FTopLeft, QSize(FWidth, FOuterHeight - frameExtra(*this).height()));
 }
 
 }  // namespace ardel

@@ -31,8 +31,12 @@ private:
     void fillRows();
     void addRow(const TBl3FileHeader& header);
     int sizeColumns();  // returns the sum of the widths
+    void place();
 
     ImageStore& FStore;
+    QPoint FTopLeft;        // as given to Execute
+    int FOuterHeight = 0;   // as given to Execute
+    int FWidth = 0;         // client width, from the columns
     ModalHook FHook;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/uMessage.h"
 
-#include "ui/FrameSize.h"
+#include "ui/DesignScale.h"
+#include "ui/WindowFrame.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -28,9 +29,7 @@ TfrmMessage::TfrmMessage(QWidget* parent) : QDialog(parent)
     // Dialog border without border buttons: only "OK" ends it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setAttribute(Qt::WA_QuitOnClose, false);
-    QFont f("Tahoma");
-    f.setPixelSize(kFontPixels);
-    setFont(f);
+    setFont(designFont("Tahoma", kFontPixels));
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");
@@ -38,35 +37,48 @@ TfrmMessage::TfrmMessage(QWidget* parent) : QDialog(parent)
 
     auto* panel = new QWidget(this);
     panel->setObjectName("Panel1");
-    panel->setFixedHeight(kPanelHeight);
+    panel->setFixedHeight(scaled(kPanelHeight));
     Button1 = new QPushButton("OK", panel);
     Button1->setObjectName("Button1");
-    Button1->setFixedSize(kButtonWidth, kButtonHeight);
+    Button1->setFixedSize(scaled(QSize(kButtonWidth, kButtonHeight)));
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     auto* panelLayout = new QHBoxLayout(panel);
-    panelLayout->setContentsMargins(kButtonMargin, kButtonMargin, kButtonMargin, kButtonMargin);
+    const int buttonMargin = scaled(kButtonMargin);
+    panelLayout->setContentsMargins(buttonMargin, buttonMargin, buttonMargin, buttonMargin);
     panelLayout->addWidget(Button1, 0, Qt::AlignLeft | Qt::AlignVCenter);
     panelLayout->addStretch();
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kMemoMargin, kMemoMargin, kMemoMargin, 0);
-    layout->setSpacing(kMemoMargin);
+    const int memoMargin = scaled(kMemoMargin);
+    layout->setContentsMargins(memoMargin, memoMargin, memoMargin, 0);
+    layout->setSpacing(memoMargin);
     layout->addWidget(Memo1, 1);
     layout->addWidget(panel);
 
-    resize(kDesignWidth, kDesignHeight);
+    resize(scaled(QSize(kDesignWidth, kDesignHeight)));
+    // The first time, the box was placed before the window manager framed it.
+    placeAgainWhenExposed(*this, [this] { place(); });
 }
 
 void TfrmMessage::showMsg(const QString& sMsg, int x, int y, int w, int h)
 {
-    const QSize frame = frameExtra(*this);
-    const int ownHeight = height() + frame.height();
-    move(x + kDistanceToMain, y + h - ownHeight - kDistanceToMain);
-    resize(w - 2 * kDistanceToMain - frame.width(), height());
+    FOwner = QRect(x, y, w, h);
+    place();
     Memo1->clear();
     Memo1->appendPlainText(sMsg);
     execModal(*this, FHook);
+}
+
+void TfrmMessage::place()
+{
+    if (FOwner.isNull())
+        return;
+    const int distance = scaled(kDistanceToMain);
+    const QSize frame = frameExtra(*this);
+    const QSize client(FOwner.width() - 2 * distance - frame.width(), height());
+    const int ownHeight = client.height() + frame.height();
+    placeFrame(*this, QPoint(FOwner.x() + distance, FOwner.y() + FOwner.height() - ownHeight - distance), client);
 }
 
 QString TfrmMessage::text() const

@@ -25,6 +25,9 @@ public:
     QPushButton* Button1 = nullptr;
 
 private:
+    void place();
+
+    QRect FOwner;  // the main window's outer rectangle given to showMsg
     ModalHook FHook;
 };
 

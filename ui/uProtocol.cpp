@@ -1,7 +1,9 @@
 #include "ui/uProtocol.h"
 
-#include "ui/FrameSize.h"
+#include "ui/DesignScale.h"
+#include "ui/WindowFrame.h"
 
+#include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QTime>
 #include <QVBoxLayout>
@@ -22,9 +24,7 @@ TfrmProtocol::TfrmProtocol(QWidget* mainWindow)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint);
     setAttribute(Qt::WA_QuitOnClose, false);
-    QFont f("MS Sans Serif");
-    f.setPixelSize(kFontPixels);
-    setFont(f);
+    setFont(designFont("MS Sans Serif", kFontPixels));
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");
@@ -36,17 +36,46 @@ TfrmProtocol::TfrmProtocol(QWidget* mainWindow)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Memo1);
 
-    resize(kDesignWidth, kDesignHeight);
+    resize(scaled(QSize(kDesignWidth, kDesignHeight)));
+    // Docked before the window manager framed it, the window was placed without its frame.
+    placeAgainWhenExposed(*this, [this] { dockUnder(FMainWindow); });
     if (mainWindow)
         FormCreate(mainWindow);
 }
 
 void TfrmProtocol::FormCreate(const QWidget* mainWindow)
 {
-    const QRect main = mainWindow->frameGeometry();
-    move(main.left(), main.top() + main.height());
-    resize(main.width() - frameExtra(*this).width(), height());
+    FMainWindow = mainWindow;
+    dockUnder(mainWindow);
     Clear();
+}
+
+namespace {
+QPoint belowOf(const QWidget& mainWindow)
+{
+    const QRect main = outerGeometry(mainWindow);
+    return {main.left(), main.top() + main.height()};
+}
+}  // namespace
+
+void TfrmProtocol::dockUnder(const QWidget* mainWindow)
+{
+    if (!mainWindow)
+        return;
+    placeFrame(*this, belowOf(*mainWindow), QSize(outerGeometry(*mainWindow).width() - frameExtra(*this).width(), height()));
+}
+
+void TfrmProtocol::followUnder(const QWidget& mainWindow)
+{
+    const QPoint below = belowOf(mainWindow);
+    if (outerGeometry(*this).topLeft() != below)
+        placeFrame(*this, below, size());
+}
+
+// Only the main window shows and hides the log; a close from the window manager is refused.
+void TfrmProtocol::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
 }
 
 void TfrmProtocol::Clear()

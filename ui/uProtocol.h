@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QCloseEvent;
 class QPlainTextEdit;
 class QTime;
 
@@ -16,6 +17,10 @@ public:
 
     // Places the window directly under mainWindow, as wide as it, and clears it.
     void FormCreate(const QWidget* mainWindow);
+    // Directly under mainWindow, as wide as it (outer rectangles); again after each first expose.
+    void dockUnder(const QWidget* mainWindow);
+    // Moves the window under mainWindow unless it is there already (the main window moved).
+    void followUnder(const QWidget& mainWindow);
     void Clear();
     // Appends "hh-nn-ss -> sLine" with the current local time.
     void Add(const QString& sLine);
@@ -24,6 +29,12 @@ public:
     static QString timeStamp(const QTime& time);
 
     QPlainTextEdit* Memo1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    const QWidget* FMainWindow = nullptr;
 };
 
 }  // namespace ardel

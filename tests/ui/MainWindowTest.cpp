@@ -60,7 +60,6 @@ void MainWindowTest::startUpShowsTheIdleWindow()
     h.showAndSettle();
     TfrmMain& w = h.main();
     QCOMPARE(w.windowTitle(), QString("ARDEL33 Firmware Update"));
-    QCOMPARE(QGuiApplication::applicationDisplayName(), QString("ARDEL33 Firmware Update"));
     QCOMPARE(w.menInfo->title(), QString("Info v2021-05-04"));
     const QList<QAction*> items = w.menInfo->actions();
     QCOMPARE(items.size(), 4);

@@ -99,7 +99,7 @@ void UpdateRunTest::updateClickedRunsToTheEnd()
     QCOMPARE(h.main().ProgressBar1->value(), 100);
     QVERIFY(h.titles.contains("98%"));
     QCOMPARE(h.titles.last(), kTitle);
-    QCOMPARE(QGuiApplication::applicationDisplayName(), kTitle);
+    QCOMPARE(h.main().windowTitle(), kTitle);
     QVERIFY(screenshotTaken);
     QVERIFY(h.main().btnClose->isVisible());
     QCOMPARE(sim.programOrder().size(), size_t(1788));

@@ -30,9 +30,12 @@ WindowHarness::WindowHarness(HarnessSetup setup) : ports(std::move(setup.ports))
     if (setup.internMode)
         s.internMode = [intern = *setup.internMode] { return intern; };
     s.listPorts = [this] { return ports; };
-    s.ask = [this](const QString& q) {
+    std::function<bool(const QString&)> realAsk;
+    if (setup.realQuestions)
+        realAsk = s.ask;
+    s.ask = [this, realAsk](const QString& q) {
         questions << q;
-        return answer;
+        return realAsk ? realAsk(q) : answer;
     };
     s.chooseFile = [this](const QString&) {
         ++fileDialogs;
@@ -44,8 +47,8 @@ WindowHarness::WindowHarness(HarnessSetup setup) : ports(std::move(setup.ports))
     forms = createForms(std::move(s), std::move(setup.watcher));
     forms.frmMessage->setModalHook([this](QDialog& d) { answerMessage(d); });
     forms.frmInfo->setModalHook([this](QDialog& d) { answerOverview(d); });
-    QObject::connect(qApp, &QGuiApplication::applicationDisplayNameChanged, forms.frmMain.get(),
-                     [this] { titles << QGuiApplication::applicationDisplayName(); });
+    QObject::connect(forms.frmMain.get(), &QWidget::windowTitleChanged, forms.frmMain.get(),
+                     [this](const QString& title) { titles << title; });
     QObject::connect(main().ProgressBar1, &QProgressBar::valueChanged, forms.frmMain.get(),
                      [this](int v) { progress << v; });
 }

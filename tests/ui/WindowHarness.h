@@ -18,6 +18,7 @@ struct HarnessSetup {
     std::optional<bool> internMode = false;  // nullopt: the real setting (see useInternModeConfig)
     std::vector<std::string> ports;
     std::unique_ptr<PortWatcher> watcher;
+    bool realQuestions = false;  // the real Confirm boxes, answered by the test itself
 };
 
 class WindowHarness {

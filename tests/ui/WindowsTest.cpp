@@ -8,6 +8,7 @@
 
 #include "images/uFWVersions.h"
 #include "tests/ui/Screenshots.h"
+#include "ui/DesignScale.h"
 #include "ui/uInfo.h"
 #include "ui/uMessage.h"
 #include "ui/uProtocol.h"
@@ -23,6 +24,9 @@ private slots:
     void timeStampHasTwoDigitsPerField();
     void logLinesAreAppendedAndCleared();
     void logWindowDocksUnderTheGivenWindow();
+    void logWindowRefusesTheClose();
+    void designSizeIsScaledWithTheScreen_data();
+    void designSizeIsScaledWithTheScreen();
     void informationBoxSitsOverTheLowerPartAndWaitsForOk();
     void informationBoxReplacesItsText();
     void overviewWithoutFileShowsTheEmbeddedImage();
@@ -91,6 +95,31 @@ void WindowsTest::logWindowDocksUnderTheGivenWindow()
     QCOMPARE(log.frameGeometry().width(), outer.width());
     QCOMPARE(log.windowTitle(), QString("Report"));
     QVERIFY(!(log.windowFlags() & Qt::WindowCloseButtonHint));
+}
+
+void WindowsTest::logWindowRefusesTheClose()
+{
+    TfrmProtocol log(nullptr);
+    log.show();
+    QVERIFY(!log.close());
+    QVERIFY(log.isVisible());
+}
+
+void WindowsTest::designSizeIsScaledWithTheScreen_data()
+{
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<int>("clientWidth");  // of the main window, 444 at design size
+    QTest::newRow("96 dpi: design size") << 96.0 << 444;
+    QTest::newRow("120 dpi: design size") << 120.0 << 444;
+    QTest::newRow("144 dpi") << 144.0 << 533;
+    QTest::newRow("192 dpi") << 192.0 << 710;
+}
+
+void WindowsTest::designSizeIsScaledWithTheScreen()
+{
+    QFETCH(double, dpi);
+    QFETCH(int, clientWidth);
+    QCOMPARE(qRound(444 * deviceScaleFor(dpi)), clientWidth);
 }
 
 void WindowsTest::informationBoxSitsOverTheLowerPartAndWaitsForOk()

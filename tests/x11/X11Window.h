@@ -1,0 +1,30 @@
+// What the X server and the window manager say about a window, independently of what Qt
+// believes: its frame on screen, its caption, whether it is mapped. Device pixels.
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace ardel::test {
+
+// The window manager's frame around the window (the window itself when it is not framed).
+QRect outerOnScreen(const QWidget& window);
+// The client area.
+QRect clientOnScreen(const QWidget& window);
+// _NET_WM_NAME: the caption the window manager shows.
+QString captionOnScreen(const QWidget& window);
+bool viewableOnScreen(const QWidget& window);
+// Asks the window manager to close the window, as a task bar or the close box does.
+void requestCloseThroughWindowManager(const QWidget& window);
+// Asks the window manager to move the window's frame to topLeft, as dragging the title bar does.
+void moveThroughWindowManager(const QWidget& window, const QPoint& topLeft);
+
+// Saves the part of the screen that shows `windows`, frames included, as
+// <screenshot dir>/<name>.png.
+bool saveDesktopPicture(const QString& name, const QList<const QWidget*>& windows);
+
+}  // namespace ardel::test

@@ -1,0 +1,93 @@
+#include "ui/WindowFrame.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+namespace ardel {
+
+namespace {
+
+QMargins frameMargins(QWidget& window)
+{
+    window.winId();
+    return window.windowHandle()->frameMargins();
+}
+
+}  // namespace
+
+QSize frameExtra(QWidget& window)
+{
+    const QMargins m = frameMargins(window);
+    return {m.left() + m.right(), m.top() + m.bottom()};
+}
+
+QRect outerGeometry(const QWidget& window)
+{
+    const QWindow* handle = window.windowHandle();
+    return handle && handle->handle() ? handle->frameGeometry() : window.frameGeometry();
+}
+
+void placeFrame(QWidget& window, const QPoint& topLeft, const QSize& clientSize)
+{
+    window.resize(clientSize);
+    window.move(topLeft);
+    // QWidget skips a request for the geometry it has on record, and that record may be the echo
+    // of an older request the window manager is still working through; it also allows only for
+    // the frame it has learnt of. So the native window is told outright: this size, the frame here.
+    if (QWindow* handle = window.windowHandle(); handle && handle->handle()) {
+        handle->resize(clientSize);
+        handle->setFramePosition(topLeft);
+    }
+}
+
+namespace {
+
+class ExposeWatcher : public QObject {
+public:
+    ExposeWatcher(QWidget& window, std::function<void()> place)
+        : QObject(&window), FWindow(&window), FPlace(std::move(place))
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == FWindow && e->type() == QEvent::Show) {
+            FPending = true;
+            watchHandle();
+        } else if (watched == FHandle && e->type() == QEvent::Expose && FPending && FHandle->isExposed()) {
+            FPlace();
+            FPending = FHandle->frameMargins().isNull();
+        }
+        return false;
+    }
+
+private:
+    void watchHandle()
+    {
+        QWindow* handle = FWindow->windowHandle();
+        if (handle == FHandle)
+            return;
+        if (FHandle)
+            FHandle->removeEventFilter(this);
+        FHandle = handle;
+        if (FHandle)
+            FHandle->installEventFilter(this);
+    }
+
+    QPointer<QWidget> FWindow;
+    QPointer<QWindow> FHandle;
+    std::function<void()> FPlace;
+    bool FPending = false;
+};
+
+}  // namespace
+
+void placeAgainWhenExposed(QWidget& window, std::function<void()> place)
+{
+    new ExposeWatcher(window, std::move(place));
+}
+
+}  // namespace ardel
