@@ -15,9 +15,9 @@ Window::~Window() {
 void Window::create(const wchar_t* className, const wchar_t* caption, DWORD style, DWORD exStyle, HWND owner,
                     HMENU menu) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW wc{sizeof wc};
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
     if (!GetClassInfoExW(instance, className, &wc)) {
-        wc = WNDCLASSEXW{sizeof wc};
         wc.lpfnWndProc = windowProc;
         wc.hInstance = instance;
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);

@@ -10,9 +10,12 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME "ardel33-update-${PROJECT_VERSION}-win64")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "ARDEL33 Firmware Update")
 set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR}/package)
+set(CPACK_STRIP_FILES TRUE)  # the debug information stays in the build tree
 # Start-menu entry: program name, then the text of the entry.
 set(CPACK_PACKAGE_EXECUTABLES "ardel33-update;ARDEL33 Firmware Update")
 
+# A 64-bit installer for the 64-bit programs: it runs where they run (a 64-bit-only Wine too).
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_DISPLAY_NAME "ARDEL33 Firmware Update")
 set(CPACK_NSIS_PACKAGE_NAME "ARDEL33 Firmware Update")

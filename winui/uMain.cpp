@@ -117,7 +117,8 @@ void TfrmMain::FormCreate() {
     setup.settings = applyCommandLine(commandLineItems(), intern);
     SendMessageW(chkReadInfoOnly, BM_SETCHECK, BST_UNCHECKED, 0);
     ShowWindow(chkReadInfoOnly, setup.settings.ReadInfoAllowed && intern ? SW_SHOW : SW_HIDE);
-    FController = std::make_unique<RunController>(*this, std::move(setup));
+    RunView& view = *this;
+    FController = std::make_unique<RunController>(view, std::move(setup));
 
     layoutButtons();
     sizeWindow(windowDpi(FHandle));
@@ -185,7 +186,8 @@ void TfrmMain::sizeWindow(UINT dpi) {
 }
 
 void TfrmMain::centreOnScreen() {
-    MONITORINFO info{sizeof info};
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
     GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
     RECT r{};
     GetWindowRect(FHandle, &r);

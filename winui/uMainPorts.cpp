@@ -1,4 +1,6 @@
 // The port box: filled from the port list at start-up and whenever a port comes or goes.
+#include <windows.h>
+
 #include <commctrl.h>
 #include <dbt.h>
 

@@ -1,5 +1,7 @@
 // Runs as the window shows them: clicks and notifications go to the run controller, which
 // draws through the view operations below.
+#include <windows.h>
+
 #include <commctrl.h>
 
 #include "winui/Confirm.h"

@@ -25,7 +25,7 @@ constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
 TfrmMessage::TfrmMessage(HWND mainWindow) : FOwner(mainWindow) {
     create(kMessageClass, L"Information", kStyle, kExStyle, mainWindow);
-    Memo1 = createControl(FHandle, L"EDIT", L"", WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+    Memo1 = createControl(FHandle, L"EDIT", L"", WS_VISIBLE | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
                           id::Memo1, {}, WS_EX_CLIENTEDGE);
     Panel1 = createPanel(FHandle, id::BottomPanel, {});
     Button1 = createControl(Panel1, L"BUTTON", L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, id::Button1, {});

@@ -26,12 +26,13 @@ void checkMainGeometry(const Updater& app, bool fileMode) {
         {id::Label1, "Label1", design(16, 18, 0, 0), false},
         {id::ProgressBar1, "ProgressBar1", design(16, 57, 409, 33), true},
         {id::btnProg, "btnProg", fileMode ? design(50, 107, 69, 41) : design(50, 107, 139, 41), true},
-        {id::btnFile, "btnFile", design(127, 107, 69, 41), fileMode},
+        {fileMode ? id::btnFile : 0, "btnFile", design(127, 107, 69, 41), true},
         {id::btnClose, "btnClose", design(250, 107, 139, 41), true},
         {id::btnCancel, "btnCancel", design(250, 107, 139, 41), true},
         {id::chkReadInfoOnly, "chkReadInfoOnly", design(32, 168, 0, 0), false},
     };
     for (const Expected& e : table) {
+        if (e.controlId == 0) continue;  // "File" has no place outside file mode
         const RECT r = rectInParent(app.control(e.controlId));
         const std::string name = e.name;
         checkEqual(r.left, scale(e.design.left), name + " left");

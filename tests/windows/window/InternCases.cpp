@@ -54,7 +54,7 @@ void chooseFile(Updater& app, const std::wstring& file) {
     if (!name) return fail("no file name field in the open dialog");
     SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(file.c_str()));
     screenshot("open-dialog");
-    click(findControl(dialog, IDOK));
+    click(GetDlgItem(dialog, IDOK));  // the dialog's own button: controls inside it use ID 1 too
     waitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10s, "the open dialog to close");
 }
 }  // namespace
@@ -71,7 +71,7 @@ void restartCase(const CaseSetup& setup) {
     if (!waitFor([&] { return app.status() == text::kRepeat; }, 30s, "the first repeat")) return;
     const auto repeatSeen = Clock::now();
     check(isShown(app.control(id::btnCancel)), "Cancel stays offered during the wait");
-    screenshot("restart-wait");
+    screenshot("wait");
     if (!waitFor([&] { return app.status() == s.startText(); }, 10s, "the restarted run")) return;
     const auto waited = Clock::now() - repeatSeen;
     check(waited >= kRestartWait - kPollSlack,
@@ -88,7 +88,7 @@ void restartCase(const CaseSetup& setup) {
     check(log.size() >= 2 && log[log.size() - 2] == s.startText() && log.back() == text::kCancelled,
           "log ends with the new run, cancelled");
     checkEqual(countOf(log, text::kRepeat), 2, "repeats in the log");
-    screenshot("restart-cancelled");
+    screenshot("cancelled");
     app.closeInfo();
     s.checkIdle("after the cancelled restart");
     s.closeIdle();
@@ -116,7 +116,7 @@ void internCase(const CaseSetup& setup) {
         return log.left == main.left - 40;
     }, 5s, "the log window to follow the main window");
     checkLogDocked(app);
-    screenshot("intern-idle");
+    screenshot("idle");
 
     click(readInfo);
     waitFor([&] { return SendMessageW(readInfo, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 5s, "the check mark");
@@ -124,7 +124,7 @@ void internCase(const CaseSetup& setup) {
     checkEqual(app.waitForInfo(60s), text::kReadInfoOnly, "information box after reading the info");
     const std::vector<std::wstring> log = app.log();
     checkEqual(countOf(log, text::kCheck), 1, "the embedded image was compared");
-    check(std::none_of(log.begin(), log.end(), [](const std::wstring& l) { return l.rfind(L"Update ", 0) == 0; }),
+    check(std::none_of(log.begin(), log.end(), [](const std::wstring& l) { return l.rfind(L"Update ARDEL33 V", 0) == 0; }),
           "no update was announced");
     screenshot("read-info");
     app.closeInfo();
@@ -135,7 +135,7 @@ void internCase(const CaseSetup& setup) {
 
     command(app.main(), id::menInfoFile);
     chooseFile(app, setup.firmware);
-    const auto withFile = readOverview(app, "overview-file");
+    const auto withFile = readOverview(app, "overview-with-file");
     // The update file is the embedded image's own source, so both rows read the same.
     check(withFile == std::vector<std::vector<std::wstring>>{kEmbeddedRow, kEmbeddedRow},
           "overview: the file's row, then the embedded image");

@@ -146,6 +146,7 @@ void click(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
 void command(HWND window, int id) { PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
 void screenshot(const std::string& stage) {
+    std::this_thread::sleep_for(400ms);  // lets the program paint what it has just shown
     std::printf("SHOT %s\n", stage.c_str());
     std::fflush(stdout);
     std::string answer;

@@ -1,5 +1,7 @@
 // Runs as a user who is not service staff sees them: the embedded image through the real
 // simulator, to the end, cancelled, and the window closed during a run.
+#include <windows.h>
+
 #include <dbt.h>
 
 #include "Cases.h"
@@ -47,6 +49,7 @@ void checkPortChanges(Session& s) {
     sendPortChange(app.main(), DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_PORT, L"COM9");
     checkEqual(portCount(box), 1, "ports after COM9 went");
     checkEqual(textOf(box), L"COM5", "the port box still shows COM5");
+    SendMessageW(box, CB_SHOWDROPDOWN, FALSE, 0);
 }
 
 void startUpdate(Session& s) {
@@ -130,7 +133,7 @@ void closeCase(const CaseSetup& setup) {
     // "Yes" ends the run and the program.
     PostMessageW(app.main(), WM_CLOSE, 0, 0);
     app.waitForQuestion();
-    screenshot("close-question");
+    screenshot("question");
     app.answer(text::kCloseQuestion, id::Yes);
     DWORD code = 1;
     check(app.waitForExit(20s, code), "the program ends after \"Yes\"");

@@ -16,7 +16,8 @@ constexpr size_t kStampLength = 12;  // "hh-nn-ss -> "
 Updater::Updater(const std::wstring& program, const std::wstring& items) {
     std::wstring commandLine = L"\"" + program + L"\"";
     if (!items.empty()) commandLine += L" " + items;
-    STARTUPINFOW startup{sizeof startup};
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &FProcess)) {
         fail("cannot start " + narrow(program) + ": error " + std::to_string(GetLastError()));
