@@ -2,6 +2,8 @@
 // simulator. Usage: window_driver CASE --program EXE --port COMn --firmware FILE --access N
 // Prints "SHOT stage" and waits for a line on stdin whenever a screenshot is due; exit
 // status 0 only when every check held.
+#include <windows.h>
+
 #include <cstdio>
 #include <cwchar>
 #include <map>
@@ -16,6 +18,8 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "usage: window_driver CASE --program EXE --port COMn --firmware FILE --access N\n");
         return 2;
     }
+    // The program's windows measured in real pixels, whatever resolution it runs at.
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     CaseSetup setup;
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::wstring key = argv[i], value = argv[i + 1];

@@ -17,8 +17,7 @@ struct Expected {
 constexpr RECT design(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
 }  // namespace
 
-void checkMainGeometry(const Updater& app, bool fileMode) {
-    const UINT dpi = GetDpiForWindow(app.main());
+void checkMainGeometry(const Updater& app, bool fileMode, UINT dpi) {
     const auto scale = [dpi](long v) { return MulDiv(v, static_cast<int>(dpi), 120); };
     note("main window at " + std::to_string(dpi) + " dpi");
     const Expected table[] = {

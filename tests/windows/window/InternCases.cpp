@@ -18,6 +18,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kRestartWait = 1500ms;
 constexpr auto kPollSlack = 100ms;  // both ends of the wait are seen by polling
 constexpr int kOverviewColumns = 6;
+constexpr DWORD kDesignDpi = 120;
 
 long countOf(const std::vector<std::wstring>& lines, const std::wstring& line) {
     return static_cast<long>(std::count(lines.begin(), lines.end(), line));
@@ -94,13 +95,14 @@ void restartCase(const CaseSetup& setup) {
     s.closeIdle();
 }
 
-// Service staff with f:+: log window docked under the main window, a read-info-only run, the
-// overview of the embedded image and, after "File version", of the file too.
+// Service staff with f:+, at the resolution the layout was made for: log window docked under
+// the main window, a read-info-only run, the overview of the embedded image and, after "File
+// version", of the file too.
 void internCase(const CaseSetup& setup) {
-    Session s(setup, true, L"f:+");
+    Session s(setup, true, L"f:+", kDesignDpi);
     Updater& app = s.app();
     if (!app.started()) return;
-    checkMainGeometry(app, true);
+    checkMainGeometry(app, true, kDesignDpi);
     check(isShown(app.control(id::btnFile)), "\"File\" is offered with f:+");
     const HWND readInfo = app.control(id::chkReadInfoOnly);
     check(isShown(readInfo), "\"Read info only\" is offered in internal mode");

@@ -32,23 +32,27 @@ void sendPortChange(HWND main, WPARAM event, DWORD deviceType, const wchar_t* na
 
 long portCount(HWND box) { return static_cast<long>(SendMessageW(box, CB_GETCOUNT, 0, 0)); }
 
-// The port list follows device changes of ports only, and keeps what the edit field shows.
-void checkPortChanges(Session& s) {
+// A port comes and goes: the list follows device changes of ports only and the edit field
+// keeps its text; the list drops down to show the change only while the box is offered.
+void checkPortChanges(Session& s, bool idle) {
     Updater& app = s.app();
     const HWND box = app.control(id::cbxPort);
+    const std::string when = idle ? " (idle)" : " (running)";
     check(s.ports().setString("\\Device\\VCP1", "COM9"), "cannot add a second port");
     sendPortChange(app.main(), DBT_DEVICEARRIVAL, 2 /* a volume */, L"E:");
-    checkEqual(portCount(box), 1, "ports after another kind of device came");
+    checkEqual(portCount(box), 1, "ports after another kind of device came" + when);
     sendPortChange(app.main(), DBT_DEVICEARRIVAL, DBT_DEVTYP_PORT, L"COM9");
-    checkEqual(portCount(box), 2, "ports after COM9 came");
-    checkEqual(textOf(box), L"COM5", "the port box keeps its text");
-    check(SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0) != 0, "the list is dropped down to show the new port");
-    screenshot("port-arrived");
+    checkEqual(portCount(box), 2, "ports after COM9 came" + when);
+    checkEqual(textOf(box), L"COM5", "the port box keeps its text" + when);
+    const bool dropped = SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0) != 0;
+    check(dropped == idle, idle ? "the list is dropped down to show the new port"
+                                : "the list stays closed while the box is not offered");
+    if (idle) screenshot("port-arrived");
     SendMessageW(box, CB_SHOWDROPDOWN, FALSE, 0);
     RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, "HARDWARE\\DEVICEMAP\\SERIALCOMM", "\\Device\\VCP1");
     sendPortChange(app.main(), DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_PORT, L"COM9");
-    checkEqual(portCount(box), 1, "ports after COM9 went");
-    checkEqual(textOf(box), L"COM5", "the port box still shows COM5");
+    checkEqual(portCount(box), 1, "ports after COM9 went" + when);
+    checkEqual(textOf(box), L"COM5", "the port box still shows COM5" + when);
     SendMessageW(box, CB_SHOWDROPDOWN, FALSE, 0);
 }
 
@@ -68,10 +72,10 @@ void updateCase(const CaseSetup& setup) {
     check(!isShown(app.control(id::chkReadInfoOnly)), "\"Read info only\" is hidden outside internal mode");
     check(!isShown(app.control(id::btnFile)), "\"File\" is hidden outside internal mode");
     check(app.window(win::kProtocolClass) == nullptr, "the log window is hidden outside internal mode");
-    checkMainGeometry(app, false);
+    checkMainGeometry(app, false, GetDpiForSystem());  // Wine's own resolution, 96 unless set
     s.checkIdle("at start");
     screenshot("idle");
-    checkPortChanges(s);
+    checkPortChanges(s, true);
 
     click(app.control(id::btnProg));
     app.waitForQuestion();
@@ -104,6 +108,7 @@ void cancelCase(const CaseSetup& setup) {
     if (!s.waitForRunning()) return;
     const HWND bar = app.control(id::ProgressBar1);
     waitFor([&] { return progressOf(bar) >= 5; }, kRunLimit, "progress of 5 %");
+    checkPortChanges(s, false);
     click(app.control(id::btnCancel));
     checkEqual(app.waitForInfo(30s), text::kCancelled, "information box after Cancel");
     checkEqual(app.status(), text::kCancelled, "status after Cancel");

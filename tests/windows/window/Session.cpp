@@ -12,8 +12,15 @@ constexpr const char* kSerialComm = "HARDWARE\\DEVICEMAP\\SERIALCOMM";
 constexpr const char* kArdelKey = "Software\\Tavenor\\Ardel";
 }  // namespace
 
-Session::Session(const CaseSetup& setup, bool intern, const std::wstring& items)
+Session::Session(const CaseSetup& setup, bool intern, const std::wstring& items, DWORD dpi)
     : FSetup(setup), FPorts(HKEY_LOCAL_MACHINE, kSerialComm, REG_OPTION_VOLATILE) {
+    if (dpi) {
+        // Where Wine reads the resolution when a program starts: the user's and the machine's.
+        FUserDpi = std::make_unique<ScopedRegistryKey>(HKEY_CURRENT_USER, "Control Panel\\Desktop");
+        FConfigDpi = std::make_unique<ScopedRegistryKey>(HKEY_CURRENT_CONFIG, "Software\\Fonts");
+        check(FUserDpi->setDword("LogPixels", dpi) && FConfigDpi->setDword("LogPixels", dpi),
+              "cannot set the resolution");
+    }
     check(FPorts.setString("\\Device\\VCP0", narrow(setup.port)), "cannot offer the port in the serial device map");
     deleteRegistryTree(HKEY_CURRENT_USER, kArdelKey);
     if (intern) {
@@ -26,6 +33,8 @@ Session::Session(const CaseSetup& setup, bool intern, const std::wstring& items)
 Session::~Session() {
     FApp.reset();
     FIntern.reset();
+    FUserDpi.reset();
+    FConfigDpi.reset();
     deleteRegistryTree(HKEY_CURRENT_USER, kArdelKey);
 }
 

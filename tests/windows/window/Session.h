@@ -13,8 +13,9 @@ namespace ardel::wintest {
 
 class Session {
 public:
-    // The simulator's port is offered as a USB-serial port; internal mode as `intern` says.
-    Session(const CaseSetup& setup, bool intern, const std::wstring& items = L"");
+    // The simulator's port is offered as a USB-serial port; internal mode as `intern` says;
+    // the program starts with `dpi` pixels per inch as the system's resolution (0: Wine's own).
+    Session(const CaseSetup& setup, bool intern, const std::wstring& items = L"", DWORD dpi = 0);
     ~Session();
 
     Updater& app() { return *FApp; }
@@ -32,6 +33,7 @@ private:
     const CaseSetup& FSetup;
     ScopedRegistryKey FPorts;
     std::unique_ptr<ScopedRegistryKey> FIntern;
+    std::unique_ptr<ScopedRegistryKey> FUserDpi, FConfigDpi;
     std::unique_ptr<Updater> FApp;
 };
 
