@@ -14,7 +14,7 @@ add_library(ardel_window STATIC
 set_target_properties(ardel_window PROPERTIES AUTOMOC ON)
 target_include_directories(ardel_window PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(ardel_window PUBLIC
-    ardel_ui ardel_settings ardel_engine ardel_link ardel_images Qt6::Widgets PkgConfig::LIBUDEV)
+    ardel_ui ardel_controller ardel_settings ardel_engine ardel_link ardel_images Qt6::Widgets PkgConfig::LIBUDEV)
 
 add_executable(ardel33-update uInitForms.cpp)
 target_link_libraries(ardel33-update PRIVATE ardel_window)

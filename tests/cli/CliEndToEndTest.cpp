@@ -30,7 +30,10 @@ using Texts = std::vector<std::string>;
 constexpr auto kHangLimit = 60s;       // only catches a hang; a full run takes about 3 s
 constexpr int kInternAccess = 7351;    // the default build setting
 constexpr int kExitUsage = 2;
-constexpr auto kSignalGap = 200ms;     // well inside the 1500 ms wait before a restart
+constexpr auto kSignalGap = 200ms;
+// The program ends within 100 ms of a cancel during the 1500 ms wait before a restart; a
+// generous bound for a loaded machine that a program sitting the wait out still exceeds.
+constexpr auto kWellInsideTheWait = 750ms;
 
 struct Result {
     std::optional<int> status;
@@ -109,10 +112,11 @@ protected:
         std::ofstream(dir / "Tavenor" / "Ardel.conf") << "[General]\nintern=" << kInternAccess << "\n";
     }
 
-    std::unique_ptr<CliProcess> start(const std::vector<std::string>& args, bool stderrOnTerminal = false) {
+    std::unique_ptr<CliProcess> start(const std::vector<std::string>& args, bool stderrOnTerminal = false,
+                                      bool stdoutHeld = false) {
         return std::make_unique<CliProcess>(ARDEL_CLI_PATH, args,
                                             std::map<std::string, std::string>{{"XDG_CONFIG_HOME", dir.string()}},
-                                            stderrOnTerminal);
+                                            stderrOnTerminal, stdoutHeld);
     }
 
     // The update file with its record lines (those without "=") passed through `change`.
@@ -353,11 +357,24 @@ TEST_F(CliEndToEnd, CancelDuringTheRestartWaitEndsTheNextRun) {
     EXPECT_EQ(r.texts.back(), "Process cancelled!");
 }
 
-TEST_F(CliEndToEnd, SecondSignalEndsTheProgramAtOnce) {
+// A cancel during the wait does not sit out the rest of its 1500 ms.
+TEST_F(CliEndToEnd, CancelDuringTheRestartWaitEndsTheProgramPromptly) {
     sim::SimLogger logger(with([](auto& o) { o.silent = true; }));
     auto p = start({"--port", logger.slavePath()});
-    // The window's thread sleeps 1500 ms before the restart: no run can end in between.
     ASSERT_TRUE(p->waitForStdout("Repeat update because communication error!", kHangLimit)) << p->out();
+    const auto signalled = std::chrono::steady_clock::now();
+    p->signal(SIGTERM);
+    const Result r = finish(*p);
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, kWellInsideTheWait);
+    EXPECT_EQ(r.status, 20) << r.out;
+}
+
+TEST_F(CliEndToEnd, SecondSignalEndsTheProgramAtOnce) {
+    // Two runs print more than the one-page pipe holds (the first fails at a late line).
+    sim::SimLogger logger(with([](auto& o) { o.wrongEchoLine = 1700; }));
+    auto p = start({"--port", logger.slavePath()}, false, true);
+    // Blocked in its output, as behind a paused pager, the program cannot end on a cancel.
+    ASSERT_TRUE(p->waitUntilStdoutBlocks(kHangLimit));
     p->signal(SIGINT);
     // Two signals pending at once merge into one; give the first time to be taken.
     std::this_thread::sleep_for(kSignalGap);
