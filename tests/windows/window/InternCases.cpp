@@ -5,6 +5,7 @@
 
 #include "Cases.h"
 #include "Geometry.h"
+#include "RemoteListView.h"
 #include "Session.h"
 #include "Texts.h"
 #include "winui/ControlIds.h"

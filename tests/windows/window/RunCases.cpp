@@ -56,9 +56,16 @@ void checkPortChanges(Session& s, bool idle) {
     SendMessageW(box, CB_SHOWDROPDOWN, FALSE, 0);
 }
 
-void startUpdate(Session& s) {
-    click(s.app().control(id::btnProg));
-    s.app().answer(text::kSaveQuestion, id::Yes);
+// "Update", "Yes", and the run under way to `percent`; false when it did not get there.
+bool runUpTo(Session& s, int percent) {
+    Updater& app = s.app();
+    if (!app.started()) return false;
+    click(app.control(id::btnProg));
+    app.answer(text::kSaveQuestion, id::Yes);
+    if (!s.waitForRunning()) return false;
+    const HWND bar = app.control(id::ProgressBar1);
+    return waitFor([&] { return progressOf(bar) >= percent; }, kRunLimit,
+                   "progress of " + std::to_string(percent) + " %");
 }
 }  // namespace
 
@@ -102,12 +109,9 @@ void updateCase(const CaseSetup& setup) {
 
 void cancelCase(const CaseSetup& setup) {
     Session s(setup, false);
+    if (!runUpTo(s, 5)) return;
     Updater& app = s.app();
-    if (!app.started()) return;
-    startUpdate(s);
-    if (!s.waitForRunning()) return;
     const HWND bar = app.control(id::ProgressBar1);
-    waitFor([&] { return progressOf(bar) >= 5; }, kRunLimit, "progress of 5 %");
     checkPortChanges(s, false);
     click(app.control(id::btnCancel));
     checkEqual(app.waitForInfo(30s), text::kCancelled, "information box after Cancel");
@@ -121,12 +125,9 @@ void cancelCase(const CaseSetup& setup) {
 
 void closeCase(const CaseSetup& setup) {
     Session s(setup, false);
+    if (!runUpTo(s, 3)) return;
     Updater& app = s.app();
-    if (!app.started()) return;
-    startUpdate(s);
-    if (!s.waitForRunning()) return;
     const HWND bar = app.control(id::ProgressBar1);
-    waitFor([&] { return progressOf(bar) >= 3; }, kRunLimit, "progress of 3 %");
 
     // "No" keeps the run going.
     PostMessageW(app.main(), WM_CLOSE, 0, 0);

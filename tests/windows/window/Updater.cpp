@@ -1,7 +1,5 @@
 #include "Updater.h"
 
-#include <commctrl.h>
-
 #include "winui/ControlIds.h"
 
 namespace ardel::wintest {
@@ -106,74 +104,5 @@ bool Updater::waitForExit(std::chrono::milliseconds limit, DWORD& exitCode) {
 }
 
 bool Updater::running() const { return WaitForSingleObject(FProcess.hProcess, 0) == WAIT_TIMEOUT; }
-
-namespace {
-// Memory in the other process for a list-view request and the text it returns.
-class RemoteBuffer {
-public:
-    RemoteBuffer(DWORD processId, size_t size)
-        : FProcess(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId)),
-          FAddress(FProcess ? VirtualAllocEx(FProcess, nullptr, size, MEM_COMMIT, PAGE_READWRITE) : nullptr) {}
-    ~RemoteBuffer() {
-        if (FAddress) VirtualFreeEx(FProcess, FAddress, 0, MEM_RELEASE);
-        if (FProcess) CloseHandle(FProcess);
-    }
-    char* address() const { return static_cast<char*>(FAddress); }
-    void write(size_t offset, const void* data, size_t size) {
-        WriteProcessMemory(FProcess, address() + offset, data, size, nullptr);
-    }
-    void read(size_t offset, void* data, size_t size) const {
-        ReadProcessMemory(FProcess, address() + offset, data, size, nullptr);
-    }
-
-private:
-    HANDLE FProcess;
-    void* FAddress;
-};
-
-constexpr int kTextChars = 256;
-constexpr size_t kTextOffset = 512;  // past the request structure
-
-std::wstring remoteText(RemoteBuffer& buffer) {
-    wchar_t text[kTextChars] = {};
-    buffer.read(kTextOffset, text, sizeof text - sizeof(wchar_t));
-    return text;
-}
-}  // namespace
-
-std::vector<std::vector<std::wstring>> listViewRows(HWND list, DWORD processId, int columns) {
-    std::vector<std::vector<std::wstring>> rows;
-    RemoteBuffer buffer(processId, kTextOffset + kTextChars * sizeof(wchar_t));
-    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int row = 0; row < count; ++row) {
-        std::vector<std::wstring> cells;
-        for (int c = 0; c < columns; ++c) {
-            LVITEMW item{};
-            item.iSubItem = c;
-            item.pszText = reinterpret_cast<wchar_t*>(buffer.address() + kTextOffset);
-            item.cchTextMax = kTextChars;
-            buffer.write(0, &item, sizeof item);
-            SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(buffer.address()));
-            cells.push_back(remoteText(buffer));
-        }
-        rows.push_back(cells);
-    }
-    return rows;
-}
-
-std::vector<std::wstring> listViewColumns(HWND list, DWORD processId, int columns) {
-    std::vector<std::wstring> titles;
-    RemoteBuffer buffer(processId, kTextOffset + kTextChars * sizeof(wchar_t));
-    for (int c = 0; c < columns; ++c) {
-        LVCOLUMNW column{};
-        column.mask = LVCF_TEXT;
-        column.pszText = reinterpret_cast<wchar_t*>(buffer.address() + kTextOffset);
-        column.cchTextMax = kTextChars;
-        buffer.write(0, &column, sizeof column);
-        SendMessageW(list, LVM_GETCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(buffer.address()));
-        titles.push_back(remoteText(buffer));
-    }
-    return titles;
-}
 
 }  // namespace ardel::wintest

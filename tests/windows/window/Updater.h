@@ -44,8 +44,4 @@ private:
     HWND FMain = nullptr;
 };
 
-// The rows of a report-style list view in another process.
-std::vector<std::vector<std::wstring>> listViewRows(HWND list, DWORD processId, int columns);
-std::vector<std::wstring> listViewColumns(HWND list, DWORD processId, int columns);
-
 }  // namespace ardel::wintest
