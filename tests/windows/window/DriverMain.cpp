@@ -1,9 +1,7 @@
 // window_driver.exe: works ardel33-update.exe as a user would, under Wine, against the
 // simulator. Usage: window_driver CASE --program EXE --port COMn --firmware FILE --access N
-// Prints "SHOT stage" and waits for a line on stdin whenever a screenshot is due; exit
-// status 0 only when every check held.
-#include <windows.h>
-
+// Prints "SHOT stage" and waits for a line on stdin whenever a screenshot is due, and "DONE"
+// at the end; exit status 0 only when every check held.
 #include <cstdio>
 #include <cwchar>
 #include <map>
@@ -18,8 +16,6 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "usage: window_driver CASE --program EXE --port COMn --firmware FILE --access N\n");
         return 2;
     }
-    // The program's windows measured in real pixels, whatever resolution it runs at.
-    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     CaseSetup setup;
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::wstring key = argv[i], value = argv[i + 1];
@@ -38,5 +34,9 @@ int wmain(int argc, wchar_t** argv) {
         return 2;
     }
     found->second(setup);
+    // The harness stops reading here: Wine's desktop process, started along with the program,
+    // holds on to this output until the Wine server ends.
+    std::printf("DONE\n");
+    std::fflush(stdout);
     return failures() == 0 ? 0 : 1;
 }

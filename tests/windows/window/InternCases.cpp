@@ -42,6 +42,24 @@ std::vector<std::vector<std::wstring>> readOverview(Updater& app, const std::str
     return rows;
 }
 
+// The main window moved by someone else: the log window follows, docked under it.
+void checkLogFollows(Updater& app) {
+    RECT main{};
+    GetWindowRect(app.main(), &main);
+    const POINT moved{main.left - 40, main.top - 60};
+    SetWindowPos(app.main(), nullptr, moved.x, moved.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    RECT now{}, below{};
+    if (!waitFor([&] {
+            GetWindowRect(app.main(), &now);
+            GetWindowRect(app.window(win::kProtocolClass), &below);
+            return now.left == moved.x && below.left == moved.x;
+        }, 5s, "the log window to follow the main window"))
+        note("main window from " + std::to_string(main.left) + "," + std::to_string(main.top) + " to " +
+             std::to_string(moved.x) + "," + std::to_string(moved.y) + ": at " + std::to_string(now.left) + "," +
+             std::to_string(now.top) + ", log window at " + std::to_string(below.left) + "," + std::to_string(below.top));
+    checkLogDocked(app);
+}
+
 const std::vector<std::wstring> kEmbeddedRow{L"ARDEL33", L"3.80", L"F5438 WD", L"A10", L"04.05.2021 12:52:20", L"3.0"};
 
 // The open dialog: the file's name typed in, then "Open".
@@ -61,12 +79,17 @@ void chooseFile(Updater& app, const std::wstring& file) {
 }
 }  // namespace
 
-// A silent logger: notification 13, the run restarted after its wait, and Cancel during a
-// later wait ends the next run at once.
+// A silent logger, in internal mode: notification 13, the run restarted after its wait, and
+// Cancel during a later wait ends the next run at once. First the log window, which follows the
+// main window (moved here at Wine's own resolution: Wine maps another process's coordinates
+// inconsistently between resolutions).
 void restartCase(const CaseSetup& setup) {
     Session s(setup, true);
     Updater& app = s.app();
     if (!app.started()) return;
+    waitFor([&] { return app.window(win::kProtocolClass) != nullptr; }, 10s, "the log window");
+    checkLogDocked(app);
+    checkLogFollows(app);
     click(app.control(id::btnProg));  // internal mode asks nothing
     if (!s.waitForRunning()) return;
 
@@ -110,14 +133,6 @@ void internCase(const CaseSetup& setup) {
     check(SendMessageW(readInfo, BM_GETCHECK, 0, 0) == BST_UNCHECKED, "\"Read info only\" starts unchecked");
     waitFor([&] { return app.window(win::kProtocolClass) != nullptr; }, 10s, "the log window");
     checkLogDocked(app);
-    RECT main{};
-    GetWindowRect(app.main(), &main);
-    SetWindowPos(app.main(), nullptr, main.left - 40, main.top - 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    waitFor([&] {
-        RECT log{};
-        GetWindowRect(app.window(win::kProtocolClass), &log);
-        return log.left == main.left - 40;
-    }, 5s, "the log window to follow the main window");
     checkLogDocked(app);
     screenshot("idle");
 
