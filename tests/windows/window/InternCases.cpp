@@ -63,7 +63,7 @@ void checkLogFollows(Updater& app) {
 const std::vector<std::wstring> kEmbeddedRow{L"ARDEL33", L"3.80", L"F5438 WD", L"A10", L"04.05.2021 12:52:20", L"3.0"};
 
 // The open dialog: the file's name typed in, then "Open".
-void chooseFile(Updater& app, const std::wstring& file) {
+void chooseFile(Updater& app, const std::wstring& file, const std::string& stage) {
     HWND dialog = nullptr;
     if (!waitFor([&] { return (dialog = findTopWindow(app.processId(), L"#32770")) != nullptr; }, 10s,
                  "the open dialog"))
@@ -73,7 +73,7 @@ void chooseFile(Updater& app, const std::wstring& file) {
     if (!name) name = findControl(dialog, kFileNameEdit);
     if (!name) return fail("no file name field in the open dialog");
     SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(file.c_str()));
-    screenshot("open-dialog");
+    screenshot(stage);
     click(GetDlgItem(dialog, IDOK));  // the dialog's own button: controls inside it use ID 1 too
     waitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10s, "the open dialog to close");
 }
@@ -133,7 +133,6 @@ void internCase(const CaseSetup& setup) {
     check(SendMessageW(readInfo, BM_GETCHECK, 0, 0) == BST_UNCHECKED, "\"Read info only\" starts unchecked");
     waitFor([&] { return app.window(win::kProtocolClass) != nullptr; }, 10s, "the log window");
     checkLogDocked(app);
-    checkLogDocked(app);
     screenshot("idle");
 
     click(readInfo);
@@ -152,11 +151,20 @@ void internCase(const CaseSetup& setup) {
     check(embedded == std::vector<std::vector<std::wstring>>{kEmbeddedRow}, "overview: the embedded image only");
 
     command(app.main(), id::menInfoFile);
-    chooseFile(app, setup.firmware);
+    chooseFile(app, setup.firmware, "open-dialog");
     const auto withFile = readOverview(app, "overview-with-file");
     // The update file is the embedded image's own source, so both rows read the same.
     check(withFile == std::vector<std::vector<std::wstring>>{kEmbeddedRow, kEmbeddedRow},
           "overview: the file's row, then the embedded image");
+
+    // "File": a run of the chosen file at once, without a question ("Read info only" still set).
+    click(app.control(id::btnFile));
+    chooseFile(app, setup.firmware, "open-dialog-file");
+    checkEqual(app.waitForInfo(60s), text::kReadInfoOnly, "information box after reading the info for the file");
+    const std::vector<std::wstring> fileLog = app.log();
+    check(!fileLog.empty() && fileLog.front() == s.startText() && countOf(fileLog, text::kCheck) == 1,
+          "log of the file's run: a fresh log, the file's image compared");
+    app.closeInfo();
     s.checkIdle("after the overview");
     s.closeIdle();
 }
