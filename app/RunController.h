@@ -31,9 +31,9 @@ struct RunPolicy {
 };
 
 struct RunSetup {
-    WorkerFactory WorkerClass;                 // every run is created through it
-    std::shared_ptr<NotificationSink> sink;    // carries notifications to the front end's thread
-    ImageStore* store = nullptr;               // null: imageStore()
+    WorkerFactory WorkerClass;               // every run is created through it
+    std::shared_ptr<NotificationSink> sink;  // carries notifications to the front end's thread
+    ImageStore* store = nullptr;             // null: imageStore()
     StartupSettings settings;
     RunPolicy policy;
 };
@@ -106,8 +106,8 @@ private:
     StartupSettings FSettings;
     RunPolicy FPolicy;
 
-    std::string FPort;       // the port name handed to the next run
-    bool FRunning = false;   // a worker is active (the window's FCommThread)
+    std::string FPort;      // the port name handed to the next run
+    bool FRunning = false;  // a worker is active (the window's FCommThread)
     bool FRestartPending = false;
     int32_t FRestartCommand = 0;
     bool FRestartCancel = false;

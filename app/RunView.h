@@ -12,15 +12,15 @@ public:
     virtual ~RunView() = default;
 
     // The three channels.
-    virtual void addLog(const std::string& text) = 0;    // a time-stamped line in the log
+    virtual void addLog(const std::string& text) = 0;  // a time-stamped line in the log
     virtual void clearLog() = 0;
     virtual void setStatus(const std::string& text) = 0;  // status bar text and its hint
     virtual void showInfo(const std::string& text) = 0;   // the information box; returns once closed
 
     virtual void setProgress(int percent) = 0;
-    virtual int progress() const = 0;                     // the position the bar shows
+    virtual int progress() const = 0;                               // the position the bar shows
     virtual void setApplicationTitle(const std::string& text) = 0;  // task-bar text
-    virtual void beep() = 0;                              // the system's default sound
+    virtual void beep() = 0;                                        // the system's default sound
 
     // Running: Update and the port box disabled, Cancel instead of Close, progress back to 0.
     // Idle: the opposite.

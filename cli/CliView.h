@@ -20,8 +20,8 @@ public:
     bool timerDue();
 
     void addLog(const std::string& text) override;
-    void clearLog() override {}                        // printed lines stay
-    void setStatus(const std::string&) override {}     // the log says the same
+    void clearLog() override {}                     // printed lines stay
+    void setStatus(const std::string&) override {}  // the log says the same
     void showInfo(const std::string& text) override;
     void setProgress(int percent) override;
     int progress() const override { return FPercent; }

@@ -9,6 +9,7 @@
 #include "CliRun.h"
 #include "ExitStatus.h"
 #include "ShowImages.h"
+#include "app/ProgramVersion.h"
 #include "app/uWinTools1V4.h"
 #include "engine/uARDEL33cCommThread.h"
 #include "images/UpdateFileSource.h"
@@ -79,6 +80,10 @@ int main(int argc, char** argv) {
     }
     if (o.help) {
         std::fputs(usageText(), stdout);
+        return kExitCompleted;
+    }
+    if (o.version) {
+        std::fputs(updaterVersionText("ardel33-cli").c_str(), stdout);
         return kExitCompleted;
     }
     const bool intern = isInternMode();

@@ -102,6 +102,8 @@ SimCommand parseSimArgs(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             cmd.help = true;
+        } else if (a == "--version" || a == "-V") {
+            cmd.version = true;
         } else if (auto s = switches().find(a); s != switches().end()) {
             cmd.options.*(s->second) = true;
         } else if (auto v = valueOptions().find(a); v != valueOptions().end()) {
@@ -149,7 +151,8 @@ Timing and output:
   --program-delay MS      time to program one data line (0)
   --transcript FILE       write every received item to FILE
   --link PATH             symlink PATH to the port (removed at exit)
-  --help                  this text
+  -h, --help              this text
+  -V, --version           the program version
 )";
 }
 

@@ -20,9 +20,7 @@ struct Number {
     bool operator==(const Number&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const Number& n) {
-    return n.ok ? os << n.value : os << "no number";
-}
+std::ostream& operator<<(std::ostream& os, const Number& n) { return n.ok ? os << n.value : os << "no number"; }
 
 Number readWithoutQt(const std::string& path) {
     const std::optional<std::string> text = readGeneralValue(path, "intern");
@@ -81,11 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"GeneralTwice", "[General]\nintern=1\n[Other]\nintern=2\n[General]\nintern=7351\n", {true, 7351}},
         FileCase{"IndentedAfterAnotherKey", "[General]\nother=1\n  intern=7351\n", {true, 7351}},
         FileCase{"ListIsNoNumber", "[General]\nintern=7351, 1\n", {}},
-        FileCase{"InnerBlank", "[General]\nintern=7 351\n", {}},
-        FileCase{"Empty", "[General]\nintern=\n", {}},
+        FileCase{"InnerBlank", "[General]\nintern=7 351\n", {}}, FileCase{"Empty", "[General]\nintern=\n", {}},
         FileCase{"Windows line ends", "[General]\r\nother=x\r\nintern=7351\r\n", {true, 7351}},
         FileCase{"ByteOrderMark", "\xEF\xBB\xBF[General]\nintern=7351\n", {true, 7351}},
-        FileCase{"LongLineAround", "[General]\nother=" + kLongValue + "intern=1\nintern=7351\nmore=" + kLongValue + "\n",
+        FileCase{"LongLineAround",
+                 "[General]\nother=" + kLongValue + "intern=1\nintern=7351\nmore=" + kLongValue + "\n",
                  {true, 7351}},
         FileCase{"KeyInsideALongLine", "[General]\nother=" + std::string(193, 'a') + "intern=7351\n", {}}),
     [](const ::testing::TestParamInfo<FileCase>& info) {
@@ -135,12 +133,16 @@ TEST(UserSettingsFile, FollowsXdgConfigHomeThenHome) {
         {"relative/cfg", "/home/tech/.config/Tavenor/Ardel.conf"},  // ignored, as XDG asks
     };
     for (const Case& c : cases) {
-        if (c.xdg) setenv("XDG_CONFIG_HOME", c.xdg->c_str(), 1);
-        else unsetenv("XDG_CONFIG_HOME");
+        if (c.xdg)
+            setenv("XDG_CONFIG_HOME", c.xdg->c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
         EXPECT_EQ(userSettingsFile("Tavenor", "Ardel"), c.expected) << c.xdg.value_or("(unset)");
     }
-    if (savedXdg) setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+    if (savedXdg)
+        setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace
