@@ -36,8 +36,8 @@ constexpr int ListView1 = 301;
 constexpr int BottomPanel = 302;
 constexpr int Button1 = 1;  // IDOK: Enter in the box presses it
 // The confirmation question's buttons.
-constexpr int Yes = 6;      // IDYES
-constexpr int No = 7;       // IDNO
+constexpr int Yes = 6;  // IDYES
+constexpr int No = 7;   // IDNO
 }  // namespace id
 
 }  // namespace ardel::win

@@ -8,13 +8,11 @@ constexpr wchar_t kPanelClass[] = L"TPanel";
 
 LRESULT CALLBACK panelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_COMMAND:
-    case WM_NOTIFY:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-        return SendMessageW(GetParent(hwnd), msg, wParam, lParam);
-    default:
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
+        case WM_COMMAND:
+        case WM_NOTIFY:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN: return SendMessageW(GetParent(hwnd), msg, wParam, lParam);
+        default: return DefWindowProcW(hwnd, msg, wParam, lParam);
     }
 }
 

@@ -32,16 +32,13 @@ void Window::create(const wchar_t* className, const wchar_t* caption, DWORD styl
 
 LRESULT Window::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_SIZE:
-        layoutChildren();
-        return 0;
-    case WM_DPICHANGED:
-        renewFont();
-        layoutChildren();
-        placeWindow(FHandle, *reinterpret_cast<const RECT*>(lParam));
-        return 0;
-    default:
-        return DefWindowProcW(FHandle, msg, wParam, lParam);
+        case WM_SIZE: layoutChildren(); return 0;
+        case WM_DPICHANGED:
+            renewFont();
+            layoutChildren();
+            placeWindow(FHandle, *reinterpret_cast<const RECT*>(lParam));
+            return 0;
+        default: return DefWindowProcW(FHandle, msg, wParam, lParam);
     }
 }
 

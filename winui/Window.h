@@ -33,8 +33,8 @@ protected:
     HFONT font() const { return FFont; }
 
     // Creates a child control with the given design-independent pixel rectangle.
-    HWND createControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int id,
-                       const RECT& r, DWORD exStyle = 0) const;
+    HWND createControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int id, const RECT& r,
+                       DWORD exStyle = 0) const;
 
     HWND FHandle = nullptr;
 

@@ -32,10 +32,10 @@ int columnWidth(HWND list, int c, int how) {
 TfrmInfo::TfrmInfo(HWND mainWindow, const ImageStore& store) : FOwner(mainWindow), FStore(store) {
     create(kInfoClass, L"Overview", kStyle, kExStyle, mainWindow);
     // Read-only, headers not clickable.
-    ListView1 = createControl(FHandle, WC_LISTVIEWW, L"",
-                              WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
-                                  LVS_NOSORTHEADER,
-                              id::ListView1, {}, WS_EX_CLIENTEDGE);
+    ListView1 =
+        createControl(FHandle, WC_LISTVIEWW, L"",
+                      WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
+                      id::ListView1, {}, WS_EX_CLIENTEDGE);
     ListView_SetExtendedListViewStyle(ListView1, LVS_EX_FULLROWSELECT);
     Panel1 = createPanel(FHandle, id::BottomPanel, {});
     Button1 = createControl(Panel1, L"BUTTON", L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, id::Button1, {});
@@ -117,18 +117,17 @@ void TfrmInfo::layoutChildren() {
 
 LRESULT TfrmInfo::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-            FResult = LOWORD(wParam);
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+                FResult = LOWORD(wParam);
+                FDone = true;
+            }
+            return 0;
+        case WM_CLOSE:
+            FResult = IDCANCEL;
             FDone = true;
-        }
-        return 0;
-    case WM_CLOSE:
-        FResult = IDCANCEL;
-        FDone = true;
-        return 0;
-    default:
-        return Window::handleMessage(msg, wParam, lParam);
+            return 0;
+        default: return Window::handleMessage(msg, wParam, lParam);
     }
 }
 

@@ -79,8 +79,8 @@ void TfrmMain::createControls() {
     btnCancel = button(L"Cancel", id::btnCancel, design(250, 107, 139, 41));
     ShowWindow(btnCancel, SW_HIDE);
 
-    chkReadInfoOnly = createControl(Panel1, L"BUTTON", L"Read info only", WS_TABSTOP | BS_AUTOCHECKBOX,
-                                    id::chkReadInfoOnly, {});
+    chkReadInfoOnly =
+        createControl(Panel1, L"BUTTON", L"Read info only", WS_TABSTOP | BS_AUTOCHECKBOX, id::chkReadInfoOnly, {});
     setDesignRect(chkReadInfoOnly, design(32, 168, 0, 0));  // sized to its text
 
     StatusBar1 = createControl(FHandle, STATUSCLASSNAMEW, L"", WS_VISIBLE, id::StatusBar1, {});
@@ -150,9 +150,9 @@ void TfrmMain::layoutButtons() {
 void TfrmMain::setDesignRect(HWND control, const RECT& r) { FPlacements.push_back({control, r}); }
 
 RECT& TfrmMain::designRect(HWND control) {
-    return std::find_if(FPlacements.begin(), FPlacements.end(), [control](const Placement& p) {
-               return p.control == control;
-           })->design;
+    return std::find_if(FPlacements.begin(), FPlacements.end(),
+                        [control](const Placement& p) { return p.control == control; })
+        ->design;
 }
 
 void TfrmMain::layoutChildren() {
@@ -217,37 +217,21 @@ void TfrmMain::ApplicationEvents1Idle() {
 
 LRESULT TfrmMain::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_COMMAND:
-        onCommand(LOWORD(wParam), HIWORD(wParam));
-        return 0;
-    case kNotificationMessage:
-        WMUser(wParam, lParam);
-        return 0;
-    case WM_TIMER:
-        WMTimer();
-        return 0;
-    case WM_MOVE:
-        WMMove();
-        return 0;
-    case WM_DEVICECHANGE:
-        WMDeviceChange(wParam, lParam);
-        return TRUE;
-    case WM_CLOSE:
-        FormCloseQuery();
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    case WM_SETCURSOR:
-        if (FBusy) {
-            SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-            return TRUE;
-        }
-        break;
-    case WM_DPICHANGED:
-        return onDpiChanged(*reinterpret_cast<const RECT*>(lParam));
-    default:
-        break;
+        case WM_COMMAND: onCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
+        case kNotificationMessage: WMUser(wParam, lParam); return 0;
+        case WM_TIMER: WMTimer(); return 0;
+        case WM_MOVE: WMMove(); return 0;
+        case WM_DEVICECHANGE: WMDeviceChange(wParam, lParam); return TRUE;
+        case WM_CLOSE: FormCloseQuery(); return 0;
+        case WM_DESTROY: PostQuitMessage(0); return 0;
+        case WM_SETCURSOR:
+            if (FBusy) {
+                SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+                return TRUE;
+            }
+            break;
+        case WM_DPICHANGED: return onDpiChanged(*reinterpret_cast<const RECT*>(lParam));
+        default: break;
     }
     return Window::handleMessage(msg, wParam, lParam);
 }
@@ -255,14 +239,14 @@ LRESULT TfrmMain::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 void TfrmMain::onCommand(int controlId, int code) {
     if (code != BN_CLICKED) return;  // menu items arrive with code 0, which is BN_CLICKED too
     switch (controlId) {
-    case id::btnProg: btnProgClick(); break;
-    case id::btnFile: btnFileClick(); break;
-    case id::btnCancel: btnCancelClick(); break;
-    case id::btnClose:
-    case id::menFileExit: PostMessageW(FHandle, WM_CLOSE, 0, 0); break;
-    case id::menInfoFirmware: menInfoFirmwareClick(); break;
-    case id::menInfoFile: menInfoFileClick(); break;
-    default: break;
+        case id::btnProg: btnProgClick(); break;
+        case id::btnFile: btnFileClick(); break;
+        case id::btnCancel: btnCancelClick(); break;
+        case id::btnClose:
+        case id::menFileExit: PostMessageW(FHandle, WM_CLOSE, 0, 0); break;
+        case id::menInfoFirmware: menInfoFirmwareClick(); break;
+        case id::menInfoFile: menInfoFileClick(); break;
+        default: break;
     }
 }
 

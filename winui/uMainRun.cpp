@@ -86,8 +86,7 @@ void TfrmMain::setRunning(bool running) {
     POINT cursor{};
     GetCursorPos(&cursor);
     const HWND under = WindowFromPoint(cursor);
-    if (under == FHandle || IsChild(FHandle, under))
-        SetCursor(LoadCursorW(nullptr, running ? IDC_WAIT : IDC_ARROW));
+    if (under == FHandle || IsChild(FHandle, under)) SetCursor(LoadCursorW(nullptr, running ? IDC_WAIT : IDC_ARROW));
 }
 
 bool TfrmMain::ask(const std::string& question) { return askConfirm(FHandle, question); }

@@ -25,8 +25,8 @@ constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
 TfrmMessage::TfrmMessage(HWND mainWindow) : FOwner(mainWindow) {
     create(kMessageClass, L"Information", kStyle, kExStyle, mainWindow);
-    Memo1 = createControl(FHandle, L"EDIT", L"", WS_VISIBLE | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
-                          id::Memo1, {}, WS_EX_CLIENTEDGE);
+    Memo1 = createControl(FHandle, L"EDIT", L"", WS_VISIBLE | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, id::Memo1,
+                          {}, WS_EX_CLIENTEDGE);
     Panel1 = createPanel(FHandle, id::BottomPanel, {});
     Button1 = createControl(Panel1, L"BUTTON", L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, id::Button1, {});
     setFormFont(L"Tahoma", kFontPixels);
@@ -64,14 +64,11 @@ void TfrmMessage::layoutChildren() {
 
 LRESULT TfrmMessage::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) FDone = true;
-        return 0;
-    case WM_CLOSE:
-        FDone = true;
-        return 0;
-    default:
-        return Window::handleMessage(msg, wParam, lParam);
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) FDone = true;
+            return 0;
+        case WM_CLOSE: FDone = true; return 0;
+        default: return Window::handleMessage(msg, wParam, lParam);
     }
 }
 

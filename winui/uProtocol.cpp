@@ -19,10 +19,10 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME | WS_MINIMIZ
 
 TfrmProtocol::TfrmProtocol(HWND mainWindow) {
     create(kProtocolClass, L"Report", kStyle, 0, mainWindow);
-    Memo1 = createControl(FHandle, L"EDIT", L"",
-                          WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL |
-                              ES_AUTOVSCROLL,
-                          id::Memo1, {}, WS_EX_CLIENTEDGE);
+    Memo1 = createControl(
+        FHandle, L"EDIT", L"",
+        WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL, id::Memo1,
+        {}, WS_EX_CLIENTEDGE);
     SendMessageW(Memo1, EM_SETLIMITTEXT, 0, 0);  // restarts add lines without a clear in between
     setFormFont(L"MS Sans Serif", kFontPixels);
 
@@ -59,11 +59,10 @@ void TfrmProtocol::layoutChildren() {
 
 LRESULT TfrmProtocol::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_CLOSE:  // Alt+F4: hidden, as forms without a close button are
-        ShowWindow(FHandle, SW_HIDE);
-        return 0;
-    default:
-        return Window::handleMessage(msg, wParam, lParam);
+        case WM_CLOSE:  // Alt+F4: hidden, as forms without a close button are
+            ShowWindow(FHandle, SW_HIDE);
+            return 0;
+        default: return Window::handleMessage(msg, wParam, lParam);
     }
 }
 

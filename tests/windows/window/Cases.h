@@ -7,9 +7,9 @@
 namespace ardel::wintest {
 
 struct CaseSetup {
-    std::wstring program;   // ardel33-update.exe
-    std::wstring port;      // the simulator's port, e.g. COM5
-    std::wstring firmware;  // the update file, for "File version"
+    std::wstring program;      // ardel33-update.exe
+    std::wstring port;         // the simulator's port, e.g. COM5
+    std::wstring firmware;     // the update file, for "File version"
     unsigned long access = 0;  // the internal-mode access number
 };
 

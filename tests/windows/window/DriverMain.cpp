@@ -19,13 +19,17 @@ int wmain(int argc, wchar_t** argv) {
     CaseSetup setup;
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::wstring key = argv[i], value = argv[i + 1];
-        if (key == L"--program") setup.program = value;
-        else if (key == L"--port") setup.port = value;
-        else if (key == L"--firmware") setup.firmware = value;
-        else if (key == L"--access") setup.access = std::wcstoul(value.c_str(), nullptr, 10);
+        if (key == L"--program")
+            setup.program = value;
+        else if (key == L"--port")
+            setup.port = value;
+        else if (key == L"--firmware")
+            setup.firmware = value;
+        else if (key == L"--access")
+            setup.access = std::wcstoul(value.c_str(), nullptr, 10);
     }
     const std::map<std::wstring, void (*)(const CaseSetup&)> cases = {
-        {L"update", updateCase}, {L"cancel", cancelCase}, {L"close", closeCase},
+        {L"update", updateCase},   {L"cancel", cancelCase}, {L"close", closeCase},
         {L"restart", restartCase}, {L"intern", internCase},
     };
     const auto found = cases.find(argv[1]);

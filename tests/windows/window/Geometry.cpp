@@ -10,8 +10,8 @@ namespace {
 struct Expected {
     int controlId;
     const char* name;
-    RECT design;       // left, top, right, bottom at 120 dpi
-    bool checkSize;    // false: sized by its text or font, only the position is fixed
+    RECT design;     // left, top, right, bottom at 120 dpi
+    bool checkSize;  // false: sized by its text or font, only the position is fixed
 };
 
 constexpr RECT design(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }

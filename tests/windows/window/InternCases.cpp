@@ -28,8 +28,7 @@ long countOf(const std::vector<std::wstring>& lines, const std::wstring& line) {
 // Info -> "Firmware" or "File version" opened the overview: its rows, then "OK".
 std::vector<std::vector<std::wstring>> readOverview(Updater& app, const std::string& stage) {
     HWND overview = nullptr;
-    if (!waitFor([&] { return (overview = app.window(win::kInfoClass)) != nullptr; }, 10s, "the overview"))
-        return {};
+    if (!waitFor([&] { return (overview = app.window(win::kInfoClass)) != nullptr; }, 10s, "the overview")) return {};
     checkEqual(textOf(overview), L"Overview", "overview caption");
     const HWND list = findControl(overview, id::ListView1);
     const std::vector<std::wstring> titles = listViewColumns(list, app.processId(), kOverviewColumns);
@@ -49,14 +48,17 @@ void checkLogFollows(Updater& app) {
     const POINT moved{main.left - 40, main.top - 60};
     SetWindowPos(app.main(), nullptr, moved.x, moved.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     RECT now{}, below{};
-    if (!waitFor([&] {
-            GetWindowRect(app.main(), &now);
-            GetWindowRect(app.window(win::kProtocolClass), &below);
-            return now.left == moved.x && below.left == moved.x;
-        }, 5s, "the log window to follow the main window"))
+    if (!waitFor(
+            [&] {
+                GetWindowRect(app.main(), &now);
+                GetWindowRect(app.window(win::kProtocolClass), &below);
+                return now.left == moved.x && below.left == moved.x;
+            },
+            5s, "the log window to follow the main window"))
         note("main window from " + std::to_string(main.left) + "," + std::to_string(main.top) + " to " +
              std::to_string(moved.x) + "," + std::to_string(moved.y) + ": at " + std::to_string(now.left) + "," +
-             std::to_string(now.top) + ", log window at " + std::to_string(below.left) + "," + std::to_string(below.top));
+             std::to_string(now.top) + ", log window at " + std::to_string(below.left) + "," +
+             std::to_string(below.top));
     checkLogDocked(app);
 }
 
@@ -100,8 +102,8 @@ void restartCase(const CaseSetup& setup) {
     if (!waitFor([&] { return app.status() == s.startText(); }, 10s, "the restarted run")) return;
     const auto waited = Clock::now() - repeatSeen;
     check(waited >= kRestartWait - kPollSlack,
-          "the restart waited " + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()) +
-              " ms");
+          "the restart waited " +
+              std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()) + " ms");
     std::vector<std::wstring> log = app.log();
     check(log.size() >= 3 && log[0] == s.startText() && log[1] == text::kRepeat && log[2] == s.startText(),
           "log: start, repeat, start");
@@ -141,7 +143,8 @@ void internCase(const CaseSetup& setup) {
     checkEqual(app.waitForInfo(60s), text::kReadInfoOnly, "information box after reading the info");
     const std::vector<std::wstring> log = app.log();
     checkEqual(countOf(log, text::kCheck), 1, "the embedded image was compared");
-    check(std::none_of(log.begin(), log.end(), [](const std::wstring& l) { return l.rfind(L"Update ARDEL33 V", 0) == 0; }),
+    check(std::none_of(log.begin(), log.end(),
+                       [](const std::wstring& l) { return l.rfind(L"Update ARDEL33 V", 0) == 0; }),
           "no update was announced");
     screenshot("read-info");
     app.closeInfo();

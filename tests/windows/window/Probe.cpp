@@ -35,8 +35,7 @@ void checkEqual(const std::wstring& actual, const std::wstring& expected, const 
 }
 
 void checkEqual(long actual, long expected, const std::string& what) {
-    if (actual != expected)
-        fail(what + ": got " + std::to_string(actual) + ", expected " + std::to_string(expected));
+    if (actual != expected) fail(what + ": got " + std::to_string(actual) + ", expected " + std::to_string(expected));
 }
 
 void note(const std::string& text) {

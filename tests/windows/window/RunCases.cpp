@@ -80,6 +80,10 @@ void updateCase(const CaseSetup& setup) {
     check(!isShown(app.control(id::btnFile)), "\"File\" is hidden outside internal mode");
     check(app.window(win::kProtocolClass) == nullptr, "the log window is hidden outside internal mode");
     checkMainGeometry(app, false, GetDpiForSystem());  // Wine's own resolution, 96 unless set
+    // The manifest asks for per-monitor DPI awareness.
+    check(GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(app.main())) ==
+              DPI_AWARENESS_PER_MONITOR_AWARE,
+          "the main window is per-monitor DPI aware");
     s.checkIdle("at start");
     screenshot("idle");
     checkPortChanges(s, true);

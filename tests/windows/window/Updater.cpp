@@ -46,8 +46,8 @@ std::vector<std::wstring> Updater::log() const {
     const HWND protocol = findTopWindow(FProcess.dwProcessId, win::kProtocolClass);
     if (!protocol) return lines;
     for (const std::wstring& line : linesOf(findControl(protocol, id::Memo1))) {
-        const bool stamped = line.size() >= kStampLength && line[2] == L'-' && line[5] == L'-' &&
-                             line.compare(8, 4, L" -> ") == 0;
+        const bool stamped =
+            line.size() >= kStampLength && line[2] == L'-' && line[5] == L'-' && line.compare(8, 4, L" -> ") == 0;
         if (!stamped) fail("log line without a \"hh-nn-ss -> \" stamp: " + narrow(line));
         lines.push_back(stamped ? line.substr(kStampLength) : line);
     }
