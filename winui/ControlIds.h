@@ -1,0 +1,43 @@
+// Identifiers of the windows and controls of the Windows program. The test driver finds the
+// controls by these, so they are the program's outside interface as much as its inside one.
+#pragma once
+
+namespace ardel::win {
+
+// Window classes, named after the forms they stand for.
+inline constexpr wchar_t kMainClass[] = L"TfrmMain";
+inline constexpr wchar_t kProtocolClass[] = L"TfrmProtocol";
+inline constexpr wchar_t kMessageClass[] = L"TfrmMessage";
+inline constexpr wchar_t kInfoClass[] = L"TfrmInfo";
+
+// The worker's notification: code in wParam, value in lParam.
+constexpr unsigned kNotificationMessage = 0x0400;
+
+namespace id {
+// Main window.
+constexpr int Panel1 = 100;
+constexpr int Bevel1 = 101;
+constexpr int Label1 = 102;
+constexpr int cbxPort = 103;
+constexpr int ProgressBar1 = 104;
+constexpr int btnProg = 105;
+constexpr int btnFile = 106;
+constexpr int btnClose = 107;
+constexpr int btnCancel = 108;
+constexpr int chkReadInfoOnly = 109;
+constexpr int StatusBar1 = 110;
+// Menu items.
+constexpr int menInfoFirmware = 200;
+constexpr int menInfoFile = 201;
+constexpr int menFileExit = 202;
+// Log window, information box, overview.
+constexpr int Memo1 = 300;
+constexpr int ListView1 = 301;
+constexpr int BottomPanel = 302;
+constexpr int Button1 = 1;  // IDOK: Enter in the box presses it
+// The confirmation question's buttons.
+constexpr int Yes = 6;  // IDYES
+constexpr int No = 7;   // IDNO
+}  // namespace id
+
+}  // namespace ardel::win

@@ -1,0 +1,274 @@
+#include "winui/uMain.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "app/uWinTools1V4.h"
+#include "winui/CommandLineItems.h"
+#include "winui/ControlIds.h"
+#include "winui/Dpi.h"
+#include "winui/Panel.h"
+#include "winui/StatusHint.h"
+#include "winui/WideText.h"
+#include "winui/WindowMessageSink.h"
+#include "winui/uInfo.h"
+#include "winui/uProtocol.h"
+
+namespace ardel::win {
+
+namespace {
+constexpr wchar_t kTitle[] = L"ARDEL33 Firmware Update";
+constexpr wchar_t kMenuInfoTitle[] = L"Info v2021-05-04";
+constexpr int kClientWidth = 444;
+constexpr int kPanelHeight = 201;
+constexpr int kFontPixels = 14;
+constexpr int kFileButtonGap = 8;
+constexpr int kPortListHeight = 200;  // the drop-down list below the edit field
+constexpr int kCheckTextGap = 6;
+// Single fixed border, system menu and minimize button only.
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+
+constexpr RECT design(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
+
+SIZE textExtent(HWND control, HFONT font) {
+    const std::wstring text = windowText(control);
+    SIZE size{};
+    const HDC dc = GetDC(control);
+    const HGDIOBJ old = SelectObject(dc, font);
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return size;
+}
+}  // namespace
+
+TfrmMain::TfrmMain(ImageStore& store, WorkerFactory workerClass) : FStore(store), FWorkerClass(std::move(workerClass)) {
+    create(kMainClass, L"", kStyle, WS_EX_CONTROLPARENT, nullptr);
+    FSink = std::make_shared<WindowMessageSink>(FHandle);
+    createControls();
+    createMenu();
+    FormCreate();
+    centreOnScreen();
+}
+
+TfrmMain::~TfrmMain() { FSink->detach(); }
+
+void TfrmMain::createControls() {
+    Panel1 = createPanel(FHandle, id::Panel1, {});
+    setDesignRect(Panel1, design(0, 0, kClientWidth, kPanelHeight));
+    Bevel1 = createControl(Panel1, L"STATIC", L"", WS_VISIBLE | SS_ETCHEDHORZ, id::Bevel1, {});
+    setDesignRect(Bevel1, design(0, 0, kClientWidth, 2));
+    Label1 = createControl(Panel1, L"STATIC", L"Comport:", WS_VISIBLE | SS_LEFT, id::Label1, {});
+    setDesignRect(Label1, design(16, 18, 0, 0));  // sized to its text
+    cbxPort = createControl(Panel1, WC_COMBOBOXW, L"",
+                            WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, id::cbxPort, {});
+    setDesignRect(cbxPort, design(96, 14, 329, kPortListHeight));
+    ProgressBar1 = createControl(Panel1, PROGRESS_CLASSW, L"", WS_VISIBLE, id::ProgressBar1, {});
+    SendMessageW(ProgressBar1, PBM_SETRANGE32, 0, 100);
+    setDesignRect(ProgressBar1, design(16, 57, 409, 33));
+
+    auto button = [this](const wchar_t* text, int controlId, const RECT& r) {
+        const HWND b = createControl(Panel1, L"BUTTON", text, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, controlId, {});
+        setDesignRect(b, r);
+        return b;
+    };
+    btnProg = button(L"Update", id::btnProg, design(50, 107, 141, 41));
+    btnFile = button(L"File", id::btnFile, design(126, 107, 65, 41));
+    btnClose = button(L"Close", id::btnClose, design(250, 107, 139, 41));
+    btnCancel = button(L"Cancel", id::btnCancel, design(250, 107, 139, 41));
+    ShowWindow(btnCancel, SW_HIDE);
+
+    chkReadInfoOnly =
+        createControl(Panel1, L"BUTTON", L"Read info only", WS_TABSTOP | BS_AUTOCHECKBOX, id::chkReadInfoOnly, {});
+    setDesignRect(chkReadInfoOnly, design(32, 168, 0, 0));  // sized to its text
+
+    StatusBar1 = createControl(FHandle, STATUSCLASSNAMEW, L"", WS_VISIBLE, id::StatusBar1, {});
+    const int onePart[] = {-1};  // one text across the whole bar
+    SendMessageW(StatusBar1, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(onePart));
+    FHintTip = createStatusHint(FHandle, StatusBar1);
+    setFormFont(L"Microsoft Sans Serif", kFontPixels);
+}
+
+void TfrmMain::createMenu() {
+    MainMenu1 = CreateMenu();
+    menInfo = CreatePopupMenu();
+    AppendMenuW(menInfo, MF_STRING, id::menInfoFirmware, L"Firmware");
+    AppendMenuW(menInfo, MF_STRING, id::menInfoFile, L"File version");
+    AppendMenuW(menInfo, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menInfo, MF_STRING, id::menFileExit, L"Exit");
+    AppendMenuW(MainMenu1, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(menInfo), L"Info");
+    SetMenu(FHandle, MainMenu1);
+}
+
+void TfrmMain::FormCreate() {
+    SetWindowTextW(FHandle, kTitle);
+    ModifyMenuW(MainMenu1, 0, MF_BYPOSITION | MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(menInfo),
+                kMenuInfoTitle);
+    DrawMenuBar(FHandle);
+    // The Confirm/Yes/No texts are fixed by askConfirm itself.
+    FOpenDialogDir = programFolder();
+
+    const bool intern = isInternMode();
+    RunSetup setup;
+    setup.WorkerClass = FWorkerClass;
+    setup.sink = FSink;
+    setup.store = &FStore;
+    setup.settings = applyCommandLine(commandLineItems(), intern);
+    SendMessageW(chkReadInfoOnly, BM_SETCHECK, BST_UNCHECKED, 0);
+    ShowWindow(chkReadInfoOnly, setup.settings.ReadInfoAllowed && intern ? SW_SHOW : SW_HIDE);
+    RunView& view = *this;
+    FController = std::make_unique<RunController>(view, std::move(setup));
+
+    layoutButtons();
+    sizeWindow(windowDpi(FHandle));
+    fillPorts();
+    if (!settings().port.empty()) SetWindowTextW(cbxPort, toWide(settings().port).c_str());
+    FController->showInitialState();
+}
+
+// From FileMode 2 "File" sits beside "Update", each half as wide as "Close".
+void TfrmMain::layoutButtons() {
+    const bool fileMode = settings().FileMode >= 2;
+    RECT& prog = designRect(btnProg);
+    RECT& file = designRect(btnFile);
+    const RECT& close = designRect(btnClose);
+    const int closeWidth = close.right - close.left;
+    if (fileMode) {
+        const int half = closeWidth / 2;
+        prog.right = prog.left + half;
+        file.left = prog.right + kFileButtonGap;
+        file.right = file.left + half;
+    } else {
+        prog.right = prog.left + closeWidth;
+        DeleteMenu(menInfo, id::menInfoFile, MF_BYCOMMAND);
+    }
+    ShowWindow(btnFile, fileMode ? SW_SHOW : SW_HIDE);
+    layoutChildren();
+}
+
+void TfrmMain::setDesignRect(HWND control, const RECT& r) { FPlacements.push_back({control, r}); }
+
+RECT& TfrmMain::designRect(HWND control) {
+    return std::find_if(FPlacements.begin(), FPlacements.end(),
+                        [control](const Placement& p) { return p.control == control; })
+        ->design;
+}
+
+void TfrmMain::layoutChildren() {
+    const UINT dpi = windowDpi(FHandle);
+    for (const Placement& p : FPlacements) {
+        const RECT r = scaledRect(p.design.left, p.design.top, p.design.right - p.design.left,
+                                  p.design.bottom - p.design.top, dpi);
+        MoveWindow(p.control, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    }
+    fitAutoSizedControls(dpi);
+    SendMessageW(StatusBar1, WM_SIZE, 0, 0);  // the status bar places itself at the bottom
+}
+
+// The label and the check box are as large as their texts.
+void TfrmMain::fitAutoSizedControls(UINT dpi) {
+    const SIZE label = textExtent(Label1, font());
+    SetWindowPos(Label1, nullptr, 0, 0, label.cx, label.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const SIZE text = textExtent(chkReadInfoOnly, font());
+    const int box = GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi);
+    SetWindowPos(chkReadInfoOnly, nullptr, 0, 0, box + scaled(kCheckTextGap, dpi) + text.cx,
+                 std::max<int>(box, text.cy), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The client area: the panel and the status bar; the menu bar lies above it.
+void TfrmMain::sizeWindow(UINT dpi) {
+    RECT bar{};
+    GetWindowRect(StatusBar1, &bar);
+    const SIZE outer = outerSize(kStyle, WS_EX_CONTROLPARENT, true, scaled(kClientWidth, dpi),
+                                 scaled(kPanelHeight, dpi) + (bar.bottom - bar.top), dpi);
+    SetWindowPos(FHandle, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TfrmMain::centreOnScreen() {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
+    RECT r{};
+    GetWindowRect(FHandle, &r);
+    const RECT& screen = info.rcMonitor;
+    const int left = screen.left + ((screen.right - screen.left) - (r.right - r.left)) / 2;
+    const int top = screen.top + ((screen.bottom - screen.top) - (r.bottom - r.top)) / 2;
+    SetWindowPos(FHandle, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TfrmMain::setAuxiliaryWindows(TfrmInfo* info, TfrmProtocol* protocol, TfrmMessage* message) {
+    FInfo = info;
+    FProtocol = protocol;
+    FMessage = message;
+}
+
+void TfrmMain::ApplicationEvents1Idle() {
+    if (FIdleSeen) return;
+    FIdleSeen = true;
+    if (!FProtocol) return;
+    if (settings().FileMode > 0) {
+        FProtocol->dockUnder(FHandle);
+        ShowWindow(FProtocol->handle(), SW_SHOWNOACTIVATE);
+    } else {
+        ShowWindow(FProtocol->handle(), SW_HIDE);
+    }
+}
+
+LRESULT TfrmMain::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_COMMAND: onCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
+        case kNotificationMessage: WMUser(wParam, lParam); return 0;
+        case WM_TIMER: WMTimer(); return 0;
+        case WM_MOVE: WMMove(); return 0;
+        case WM_DEVICECHANGE: WMDeviceChange(wParam, lParam); return TRUE;
+        case WM_CLOSE: FormCloseQuery(); return 0;
+        case WM_DESTROY: PostQuitMessage(0); return 0;
+        case WM_SETCURSOR:
+            if (FBusy) {
+                SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+                return TRUE;
+            }
+            break;
+        case WM_DPICHANGED: return onDpiChanged(*reinterpret_cast<const RECT*>(lParam));
+        default: break;
+    }
+    return Window::handleMessage(msg, wParam, lParam);
+}
+
+void TfrmMain::onCommand(int controlId, int code) {
+    if (code != BN_CLICKED) return;  // menu items arrive with code 0, which is BN_CLICKED too
+    switch (controlId) {
+        case id::btnProg: btnProgClick(); break;
+        case id::btnFile: btnFileClick(); break;
+        case id::btnCancel: btnCancelClick(); break;
+        case id::btnClose:
+        case id::menFileExit: PostMessageW(FHandle, WM_CLOSE, 0, 0); break;
+        case id::menInfoFirmware: menInfoFirmwareClick(); break;
+        case id::menInfoFile: menInfoFileClick(); break;
+        default: break;
+    }
+}
+
+// The window keeps its design size at the new resolution; only its place is suggested.
+LRESULT TfrmMain::onDpiChanged(const RECT& suggested) {
+    renewFont();
+    layoutChildren();
+    SetWindowPos(FHandle, nullptr, suggested.left, suggested.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    sizeWindow(windowDpi(FHandle));
+    return 0;
+}
+
+// The log window follows the main window, docked under it.
+void TfrmMain::WMMove() {
+    if (FProtocol && FProtocol->handle()) FProtocol->dockUnder(FHandle);
+}
+
+void TfrmMain::menInfoFirmwareClick() {
+    if (!FInfo) return;
+    RECT r{};
+    GetWindowRect(FHandle, &r);
+    FInfo->Execute(r.left, r.top, (r.right - r.left) * 3 / 2, r.bottom - r.top);
+}
+
+}  // namespace ardel::win

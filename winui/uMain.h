@@ -1,0 +1,122 @@
+// The main window of the Windows program: the controls, and the view the run controller draws
+// on. Clicks and the worker's notifications (window message 0x0400) go to the controller.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/RunController.h"
+#include "app/RunView.h"
+#include "engine/uCommThread.h"
+#include "winui/Window.h"
+
+namespace ardel {
+class ImageStore;
+}
+
+namespace ardel::win {
+
+class TfrmInfo;
+class TfrmMessage;
+class TfrmProtocol;
+class WindowMessageSink;
+
+class TfrmMain : public Window, private RunView {
+public:
+    TfrmMain(ImageStore& store, WorkerFactory workerClass);
+    ~TfrmMain() override;
+
+    // The auxiliary windows are created after this one; FormCreate runs without them.
+    void setAuxiliaryWindows(TfrmInfo* info, TfrmProtocol* protocol, TfrmMessage* message);
+    // The first idle moment after start-up: the log window shown from FileMode 1, else hidden.
+    void ApplicationEvents1Idle();
+
+    const StartupSettings& settings() const { return FController->settings(); }
+
+    HWND Panel1 = nullptr;
+    HWND Bevel1 = nullptr;
+    HWND Label1 = nullptr;
+    HWND cbxPort = nullptr;
+    HWND ProgressBar1 = nullptr;
+    HWND btnProg = nullptr;
+    HWND btnFile = nullptr;
+    HWND btnClose = nullptr;
+    HWND btnCancel = nullptr;
+    HWND chkReadInfoOnly = nullptr;
+    HWND StatusBar1 = nullptr;
+    HMENU MainMenu1 = nullptr;
+    HMENU menInfo = nullptr;
+
+private:
+    // A control's rectangle at the design resolution; layoutChildren() scales them all.
+    struct Placement {
+        HWND control;
+        RECT design;
+    };
+
+    // uMain.cpp: controls, layout, start-up.
+    void createControls();
+    void createMenu();
+    void FormCreate();
+    void layoutButtons();
+    void layoutChildren() override;
+    void fitAutoSizedControls(UINT dpi);
+    void sizeWindow(UINT dpi);
+    void centreOnScreen();
+    void setDesignRect(HWND control, const RECT& design);
+    RECT& designRect(HWND control);
+    LRESULT handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void onCommand(int id, int code);
+    LRESULT onDpiChanged(const RECT& suggested);
+    void WMMove();
+    void menInfoFirmwareClick();
+
+    // uMainPorts.cpp: the port box and device changes.
+    void fillPorts();
+    void WMDeviceChange(WPARAM event, LPARAM data);
+
+    // uMainFile.cpp: update from a file.
+    void btnFileClick();
+    void menInfoFileClick();
+
+    // uMainRun.cpp: clicks, notifications, closing, and the view operations.
+    void btnProgClick();
+    void btnCancelClick();
+    void WMUser(WPARAM wParam, LPARAM lParam);
+    void WMTimer();
+    void FormCloseQuery();
+
+    void addLog(const std::string& text) override;
+    void clearLog() override;
+    void setStatus(const std::string& text) override;
+    void showInfo(const std::string& text) override;
+    void setProgress(int percent) override;
+    int progress() const override;
+    void setApplicationTitle(const std::string& text) override;
+    void beep() override;
+    void setRunning(bool running) override;
+    bool ask(const std::string& question) override;
+    void startSingleShotTimer(std::chrono::milliseconds delay) override;
+    void stopSingleShotTimer() override;
+    std::string portText() const override;
+    bool readInfoOnly() const override;
+
+    ImageStore& FStore;
+    WorkerFactory FWorkerClass;
+    std::shared_ptr<WindowMessageSink> FSink;
+    std::unique_ptr<RunController> FController;  // made in FormCreate, once the settings are known
+    std::vector<Placement> FPlacements;
+    HWND FHintTip = nullptr;  // the status bar's hint
+    std::wstring FHint;
+    std::wstring FOpenDialogDir;
+    bool FBusy = false;
+    bool FIdleSeen = false;
+
+    TfrmInfo* FInfo = nullptr;
+    TfrmProtocol* FProtocol = nullptr;
+    TfrmMessage* FMessage = nullptr;
+};
+
+}  // namespace ardel::win

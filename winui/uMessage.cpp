@@ -1,0 +1,75 @@
+#include "winui/uMessage.h"
+
+#include "winui/ControlIds.h"
+#include "winui/Dpi.h"
+#include "winui/ModalLoop.h"
+#include "winui/Panel.h"
+#include "winui/WideText.h"
+
+namespace ardel::win {
+
+namespace {
+constexpr int kDesignWidth = 435;
+constexpr int kDesignHeight = 101;
+constexpr int kFontPixels = 13;
+constexpr int kMemoMargin = 3;
+constexpr int kPanelHeight = 45;
+constexpr int kButtonWidth = 93;
+constexpr int kButtonHeight = 39;
+constexpr int kButtonMargin = 3;
+constexpr int kDistanceToMain = 10;
+// Dialog border without border buttons: only "OK" ends it.
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+}  // namespace
+
+TfrmMessage::TfrmMessage(HWND mainWindow) : FOwner(mainWindow) {
+    create(kMessageClass, L"Information", kStyle, kExStyle, mainWindow);
+    Memo1 = createControl(FHandle, L"EDIT", L"", WS_VISIBLE | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, id::Memo1,
+                          {}, WS_EX_CLIENTEDGE);
+    Panel1 = createPanel(FHandle, id::BottomPanel, {});
+    Button1 = createControl(Panel1, L"BUTTON", L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, id::Button1, {});
+    setFormFont(L"Tahoma", kFontPixels);
+    const UINT dpi = windowDpi(FHandle);
+    const SIZE outer = outerSize(kStyle, kExStyle, false, scaled(kDesignWidth, dpi), scaled(kDesignHeight, dpi), dpi);
+    SetWindowPos(FHandle, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TfrmMessage::showMsg(const std::string& sMsg, int x, int y, int w, int h) {
+    const UINT dpi = windowDpi(FHandle);
+    RECT own{};
+    GetWindowRect(FHandle, &own);
+    const int distance = scaled(kDistanceToMain, dpi);
+    const int ownHeight = own.bottom - own.top;
+    SetWindowPos(FHandle, nullptr, x + distance, y + h - ownHeight - distance, w - 2 * distance, ownHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowTextW(Memo1, toWideLines(sMsg).c_str());
+    SetFocus(Button1);
+    FDone = false;
+    runModal(FHandle, FOwner, FDone);
+}
+
+void TfrmMessage::layoutChildren() {
+    const UINT dpi = windowDpi(FHandle);
+    RECT client{};
+    GetClientRect(FHandle, &client);
+    const int panelHeight = scaled(kPanelHeight, dpi);
+    const int margin = scaled(kMemoMargin, dpi);
+    const int panelTop = client.bottom - panelHeight;
+    MoveWindow(Memo1, margin, margin, client.right - 2 * margin, panelTop - 2 * margin, TRUE);
+    MoveWindow(Panel1, 0, panelTop, client.right, panelHeight, TRUE);
+    const int buttonMargin = scaled(kButtonMargin, dpi);
+    MoveWindow(Button1, buttonMargin, buttonMargin, scaled(kButtonWidth, dpi), scaled(kButtonHeight, dpi), TRUE);
+}
+
+LRESULT TfrmMessage::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) FDone = true;
+            return 0;
+        case WM_CLOSE: FDone = true; return 0;
+        default: return Window::handleMessage(msg, wParam, lParam);
+    }
+}
+
+}  // namespace ardel::win
