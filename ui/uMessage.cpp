@@ -2,6 +2,7 @@
 
 #include "ui/DesignScale.h"
 #include "ui/WindowFrame.h"
+#include "ui/MessageDesign.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -11,15 +12,7 @@
 namespace ardel {
 
 namespace {
-constexpr int kDesignWidth = 435;
-constexpr int kDesignHeight = 101;
-constexpr int kFontPixels = 13;
-constexpr int kMemoMargin = 3;
-constexpr int kPanelHeight = 45;
-constexpr int kButtonWidth = 93;
-constexpr int kButtonHeight = 39;
-constexpr int kButtonMargin = 3;
-constexpr int kDistanceToMain = 10;
+using namespace message_design;
 }  // namespace
 
 TfrmMessage::TfrmMessage(QWidget* parent) : QDialog(parent)

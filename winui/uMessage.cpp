@@ -5,19 +5,12 @@
 #include "winui/ModalLoop.h"
 #include "winui/Panel.h"
 #include "winui/WideText.h"
+#include "ui/MessageDesign.h"
 
 namespace ardel::win {
 
 namespace {
-constexpr int kDesignWidth = 435;
-constexpr int kDesignHeight = 101;
-constexpr int kFontPixels = 13;
-constexpr int kMemoMargin = 3;
-constexpr int kPanelHeight = 45;
-constexpr int kButtonWidth = 93;
-constexpr int kButtonHeight = 39;
-constexpr int kButtonMargin = 3;
-constexpr int kDistanceToMain = 10;
+using namespace message_design;
 // Dialog border without border buttons: only "OK" ends it.
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
