@@ -1,6 +1,7 @@
 // ardel-bench-spawn [--watch TEXT] [--timeout S] [--out FILE] -- PROGRAM ARGS...
 // Runs PROGRAM with its stdout piped through this process and prints key=value lines:
-// wall_s, user_s, sys_s, maxrss_kb, status (exit code, or 128+signal), timed_out, and
+// wall_s, user_s, sys_s, maxrss_kb, nvcsw and nivcsw (voluntary and involuntary context
+// switches), status (exit code, or 128+signal), timed_out, and
 // watch_s, the time at which TEXT first appeared on the program's stdout (-1: never).
 // Measured here rather than with /usr/bin/time so that the watch time and the resource
 // usage come from the same run.
@@ -128,6 +129,8 @@ int main(int argc, char** argv) {
     std::printf("user_s=%.6f\n", static_cast<double>(ru.ru_utime.tv_sec) + ru.ru_utime.tv_usec / 1e6);
     std::printf("sys_s=%.6f\n", static_cast<double>(ru.ru_stime.tv_sec) + ru.ru_stime.tv_usec / 1e6);
     std::printf("maxrss_kb=%ld\n", ru.ru_maxrss);
+    std::printf("nvcsw=%ld\n", ru.ru_nvcsw);
+    std::printf("nivcsw=%ld\n", ru.ru_nivcsw);
     std::printf("status=%d\n", code);
     std::printf("timed_out=%d\n", timedOut ? 1 : 0);
     std::printf("watch_s=%.6f\n", watchS);
