@@ -147,8 +147,9 @@ private:
                             Clock::time_point deadline) const {
         if (missing < 2) return;
         const auto now = Clock::now();
-        if (static_cast<long long>(received) * charTime_ > now - start + charTime_) return;
-        std::this_thread::sleep_until(std::min(deadline, now + static_cast<long long>(missing - 1) * charTime_));
+        if (static_cast<Clock::rep>(received) * charTime_ > now - start + charTime_) return;
+        const Clock::time_point due = now + static_cast<Clock::rep>(missing - 1) * charTime_;
+        std::this_thread::sleep_until(std::min(deadline, due));
     }
 
     int fd_;
