@@ -101,6 +101,7 @@ public:
         received = 0;
         const auto start = Clock::now();
         const auto deadline = start + std::chrono::milliseconds(readTimeoutMs(count));
+        bool slept = false;
         while (received < count) {
             const int left = msUntil(deadline);
             if (left == 0) {
@@ -118,7 +119,8 @@ public:
                 received += static_cast<size_t>(n);
             else if (n == 0 || !isTransient(errno))
                 return false;  // end of file right after POLLIN: the device hung up
-            if (received < count) sleepWhileArriving(start, received, count - received, deadline);
+            // Characters still missing after a sleep are late: poll for them rather than sleep again.
+            slept = !slept && received < count && sleepWhileArriving(start, received, count - received, deadline);
         }
         return true;
     }
@@ -139,17 +141,16 @@ private:
 
     // A poll wakes this thread for every character the line delivers, even with VMIN set, and an
     // answer at 9600 baud comes one character a millisecond. While the bytes come no faster than
-    // the line carries them, sleep until all but the last missing one are due; the last is polled
-    // for, so the read still ends as soon as the answer is complete. Bytes faster than that since
-    // the read began (a pseudo-terminal, a burst from an adapter's buffer) are polled for: they
-    // come in few pieces.
-    void sleepWhileArriving(Clock::time_point start, size_t received, size_t missing,
+    // the line carries them, sleep until the rest of the answer is due, then take it (or poll for
+    // a late last character). Bytes faster than that since the read began (a pseudo-terminal,
+    // a burst from an adapter's buffer) are polled for: they come in few pieces. True if it slept.
+    bool sleepWhileArriving(Clock::time_point start, size_t received, size_t missing,
                             Clock::time_point deadline) const {
-        if (missing < 2) return;
         const auto now = Clock::now();
-        if (static_cast<Clock::rep>(received) * charTime_ > now - start + charTime_) return;
-        const Clock::time_point due = now + static_cast<Clock::rep>(missing - 1) * charTime_;
+        if (static_cast<Clock::rep>(received) * charTime_ > now - start + charTime_) return false;
+        const Clock::time_point due = now + static_cast<Clock::rep>(missing) * charTime_;
         std::this_thread::sleep_until(std::min(deadline, due));
+        return true;
     }
 
     int fd_;
