@@ -47,10 +47,10 @@ def simulator(*options, transcript=None):
 
 def spawn(args, timeout, watch=None, env=None, out=None):
     """Runs args under ardel-bench-spawn: wall, CPU, context switches, peak memory and the time
-    `watch` appeared."""
+    `watch` appeared (a text, or a list of them: watch_s, watch_s_2, ...)."""
     cmd = [str(BIN / "ardel-bench-spawn"), "--timeout", str(timeout)]
-    if watch:
-        cmd += ["--watch", watch]
+    for text in [watch] if isinstance(watch, str) else (watch or []):
+        cmd += ["--watch", text]
     if out:
         cmd += ["--out", str(out)]
     done = subprocess.run(cmd + ["--", *args], check=True, capture_output=True, text=True,
