@@ -1,7 +1,9 @@
-// ardel-bench-spawn [--watch TEXT] [--timeout S] [--out FILE] -- PROGRAM ARGS...
+// ardel-bench-spawn [--watch TEXT]... [--timeout S] [--out FILE] -- PROGRAM ARGS...
 // Runs PROGRAM with its stdout piped through this process and prints key=value lines:
-// wall_s, user_s, sys_s, maxrss_kb, status (exit code, or 128+signal), timed_out, and
-// watch_s, the time at which TEXT first appeared on the program's stdout (-1: never).
+// wall_s, user_s, sys_s, maxrss_kb, nvcsw and nivcsw (voluntary and involuntary context
+// switches), status (exit code, or 128+signal), timed_out, and
+// watch_s, the time at which the first TEXT first appeared on the program's stdout (-1: never),
+// and watch_s_N the same for the N-th TEXT (from 1) when more are given.
 // Measured here rather than with /usr/bin/time so that the watch time and the resource
 // usage come from the same run.
 #include <cerrno>
@@ -23,14 +25,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Args {
-    std::string watch;
+    std::vector<std::string> watch;
     double timeoutS = 3600;
     std::string out = "/dev/null";
     std::vector<char*> program;
 };
 
 [[noreturn]] void usage(const char* why) {
-    std::fprintf(stderr, "ardel-bench-spawn: %s\nusage: ardel-bench-spawn [--watch TEXT] [--timeout S] [--out FILE] -- PROGRAM ARGS...\n", why);
+    std::fprintf(stderr, "ardel-bench-spawn: %s\nusage: ardel-bench-spawn [--watch TEXT]... [--timeout S] [--out FILE] -- PROGRAM ARGS...\n", why);
     std::exit(2);
 }
 
@@ -39,7 +41,7 @@ Args parseArgs(int argc, char** argv) {
     int i = 1;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         if (i + 1 >= argc) usage("option without value");
-        if (std::strcmp(argv[i], "--watch") == 0) a.watch = argv[++i];
+        if (std::strcmp(argv[i], "--watch") == 0) a.watch.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "--timeout") == 0) a.timeoutS = std::atof(argv[++i]);
         else if (std::strcmp(argv[i], "--out") == 0) a.out = argv[++i];
         else usage("unknown option");
@@ -82,8 +84,8 @@ int main(int argc, char** argv) {
     const pid_t pid = start(a, pipeFd);
     const Clock::time_point deadline = t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(a.timeoutS));
 
-    std::string seen;  // the output so far, searched for the watch text
-    double watchS = -1;
+    std::string seen;  // the output so far, searched for the watch texts
+    std::vector<double> watchS(a.watch.size(), -1);
     bool timedOut = false;
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -101,9 +103,10 @@ int main(int argc, char** argv) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;  // the program closed its stdout
         std::fwrite(buf, 1, static_cast<size_t>(n), out);
-        if (!a.watch.empty() && watchS < 0) {
+        if (!a.watch.empty()) {
             seen.append(buf, static_cast<size_t>(n));
-            if (seen.find(a.watch) != std::string::npos) watchS = seconds(Clock::now() - t0);
+            for (size_t w = 0; w < a.watch.size(); ++w)
+                if (watchS[w] < 0 && seen.find(a.watch[w]) != std::string::npos) watchS[w] = seconds(Clock::now() - t0);
         }
     }
     close(pipeFd);
@@ -128,8 +131,11 @@ int main(int argc, char** argv) {
     std::printf("user_s=%.6f\n", static_cast<double>(ru.ru_utime.tv_sec) + ru.ru_utime.tv_usec / 1e6);
     std::printf("sys_s=%.6f\n", static_cast<double>(ru.ru_stime.tv_sec) + ru.ru_stime.tv_usec / 1e6);
     std::printf("maxrss_kb=%ld\n", ru.ru_maxrss);
+    std::printf("nvcsw=%ld\n", ru.ru_nvcsw);
+    std::printf("nivcsw=%ld\n", ru.ru_nivcsw);
     std::printf("status=%d\n", code);
     std::printf("timed_out=%d\n", timedOut ? 1 : 0);
-    std::printf("watch_s=%.6f\n", watchS);
+    std::printf("watch_s=%.6f\n", watchS.empty() ? -1.0 : watchS[0]);
+    for (size_t w = 1; w < watchS.size(); ++w) std::printf("watch_s_%zu=%.6f\n", w + 1, watchS[w]);
     return 0;
 }

@@ -5,10 +5,10 @@
 //                           answer the confirmation, print "ended: TEXT" when the information
 //                           box shows the outcome, close it and quit (status 0 on success).
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 
@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr auto kModalPoll = std::chrono::milliseconds(20);
 constexpr const char* kSuccessMark = "succesfully completed";
 
 // Posted while the application is constructed, so it runs first in the loop; posting again puts
@@ -57,6 +56,21 @@ void handleModal()
     }
 }
 
+// Calls handleModal once a modal window is shown, and only then: a polling timer would wake the
+// window's thread all through a paced run and be counted as the window's own CPU time.
+class ModalWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isModal())
+            QTimer::singleShot(0, qApp, handleModal);  // once its event loop runs
+        return false;
+    }
+};
+
 void startUpdate()
 {
     ardel::TfrmMain* main = mainWindow();
@@ -65,9 +79,7 @@ void startUpdate()
         QCoreApplication::exit(1);
         return;
     }
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, qApp, handleModal);
-    poll->start(kModalPoll);
+    qApp->installEventFilter(new ModalWatch(qApp));
     main->btnProg->click();  // returns at once, or after the confirmation was answered
 }
 

@@ -1,10 +1,12 @@
-// Serial port over termios. The port is non-blocking; every wait is a poll() against
+// Serial port over termios. The port is non-blocking; every wait is a poll() or a sleep against
 // one monotonic deadline, so a signal or a trickle of bytes never stretches a time-out.
 #include "link/uRS232.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -24,6 +26,9 @@ using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC
 
 // Time granted to a write beyond 1 ms per byte, for a full output queue to drain.
 constexpr int kWriteSlackMs = 200;
+
+// Start bit, 8 data bits, stop bit.
+constexpr long long kBitsPerChar = 10;
 
 constexpr int kOpenFlags = O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
 constexpr short kGoneEvents = POLLHUP | POLLERR | POLLNVAL;
@@ -47,9 +52,15 @@ int msUntil(Clock::time_point deadline) {
 
 bool isTransient(int err) { return err == EINTR || err == EAGAIN || err == EWOULDBLOCK; }
 
+// An unsupported rate is refused when the line is configured; it must not divide by zero first.
+Clock::duration charTimeAt(int baudRate) {
+    if (baudRate <= 0) return Clock::duration::zero();
+    return std::chrono::nanoseconds(kBitsPerChar * 1'000'000'000 / baudRate);
+}
+
 class PosixSerialPort final : public SerialPort {
 public:
-    explicit PosixSerialPort(int fd) : fd_(fd) { registerExclusivePort(fd_); }
+    PosixSerialPort(int fd, int baudRate) : fd_(fd), charTime_(charTimeAt(baudRate)) { registerExclusivePort(fd_); }
     ~PosixSerialPort() override {
         // The exclusive flag outlives the descriptor on a tty that stays allocated
         // (a pty whose master is open): without clearing it a non-root reopen gets EBUSY.
@@ -92,7 +103,9 @@ public:
 
     bool read(uint8_t* data, size_t count, size_t& received) override {
         received = 0;
-        const auto deadline = Clock::now() + std::chrono::milliseconds(readTimeoutMs(count));
+        const auto start = Clock::now();
+        const auto deadline = start + std::chrono::milliseconds(readTimeoutMs(count));
+        bool slept = false;
         while (received < count) {
             const int left = msUntil(deadline);
             if (left == 0) {
@@ -110,6 +123,8 @@ public:
                 received += static_cast<size_t>(n);
             else if (n == 0 || !isTransient(errno))
                 return false;  // end of file right after POLLIN: the device hung up
+            // Characters still missing after a sleep are late: poll for them rather than sleep again.
+            slept = !slept && received < count && sleepWhileArriving(start, received, count - received, deadline);
         }
         return true;
     }
@@ -128,7 +143,22 @@ private:
         return (p.revents & kGoneEvents) ? Wait::Gone : Wait::Again;
     }
 
+    // A poll wakes this thread for every character the line delivers, even with VMIN set, and an
+    // answer at 9600 baud comes one character a millisecond. While the bytes come no faster than
+    // the line carries them, sleep until the rest of the answer is due, then take it (or poll for
+    // a late last character). Bytes faster than that since the read began (a pseudo-terminal,
+    // a burst from an adapter's buffer) are polled for: they come in few pieces. True if it slept.
+    bool sleepWhileArriving(Clock::time_point start, size_t received, size_t missing,
+                            Clock::time_point deadline) const {
+        const auto now = Clock::now();
+        if (static_cast<Clock::rep>(received) * charTime_ > now - start + charTime_) return false;
+        const Clock::time_point due = now + static_cast<Clock::rep>(missing) * charTime_;
+        std::this_thread::sleep_until(std::min(deadline, due));
+        return true;
+    }
+
     int fd_;
+    Clock::duration charTime_;  // one character on the line
 };
 
 bool configureLine(int fd, int baudRate) {
@@ -161,7 +191,7 @@ PortHandle openComPort(const std::string& name, int baudRate) {
         ::close(fd);
         return nullptr;
     }
-    auto port = std::make_unique<PosixSerialPort>(fd);  // from here on it closes the fd
+    auto port = std::make_unique<PosixSerialPort>(fd, baudRate);  // from here on it closes the fd
     if (::ioctl(fd, TIOCEXCL) != 0 || !configureLine(fd, baudRate) || !setModemLines(fd)) return nullptr;
     return port;
 }

@@ -1,0 +1,1 @@
+"""Measurement helpers of bench/run, one file per kind of run."""

@@ -1,0 +1,153 @@
+// Answers that come character by character at 9600 baud, as from a logger on a real line, and
+// in bursts and pauses, on a real pseudo-terminal: the read sleeps while they arrive, so these
+// check that it still returns the whole answer as it completes, and what came at the deadline.
+#include <cctype>
+#include <optional>
+#include <ostream>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "link/uRS232.h"
+#include "tests/serial/PtyPair.h"
+
+namespace ardel::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kBaud = 9600;
+constexpr std::chrono::nanoseconds kCharTime{1'041'667};  // 10 bits at 9600 baud
+constexpr Millis kHangGuard{3000};                        // only catches a read that never ends
+// A read must end this close to its deadline; sleeping on past it for the rest of a late answer
+// would take more than twice as long.
+constexpr Millis kDeadlineSlack{120};
+
+// One piece of an answer: after `pause`, `count` characters, at line rate or all at once.
+struct Piece {
+    Millis pause;
+    size_t count;
+    bool atLineRate = true;
+};
+
+struct ArrivalCase {
+    const char* name;
+    std::vector<Piece> pieces;
+    size_t requested;
+    std::optional<size_t> expected;  // none: some, but not all, arrive in time
+};
+
+void PrintTo(const ArrivalCase& c, std::ostream* os) { *os << c.name; }
+
+size_t total(const std::vector<Piece>& pieces) {
+    size_t n = 0;
+    for (const Piece& p : pieces) n += p.count;
+    return n;
+}
+
+// Distinct values, so that a lost, doubled or reordered byte shows.
+std::vector<uint8_t> numbered(size_t count) {
+    std::vector<uint8_t> v(count);
+    for (size_t i = 0; i < count; ++i) v[i] = static_cast<uint8_t>(i * 7 + 1);
+    return v;
+}
+
+// Writes the pieces to the master on an absolute schedule from `start`, so no lag builds up.
+void sendPieces(const PtyPair& pty, const std::vector<Piece>& pieces, const std::vector<uint8_t>& bytes,
+                Clock::time_point start) {
+    auto at = start;
+    size_t next = 0;
+    for (const Piece& p : pieces) {
+        at += p.pause;
+        if (!p.atLineRate) {
+            std::this_thread::sleep_until(at);
+            pty.send({bytes.begin() + next, bytes.begin() + next + p.count});
+            next += p.count;
+            continue;
+        }
+        for (size_t i = 0; i < p.count; ++i, ++next) {
+            at += kCharTime;  // a character is there once its stop bit is
+            std::this_thread::sleep_until(at);
+            pty.send({bytes[next]});
+        }
+    }
+}
+
+class LineRatePortTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        port = openComPort(pty.slavePath(), kBaud);
+        ASSERT_NE(port, nullptr);
+    }
+    PtyPair pty;
+    PortHandle port;
+};
+
+class LineRateReadTest : public LineRatePortTest, public ::testing::WithParamInterface<ArrivalCase> {};
+
+TEST_P(LineRateReadTest, ReturnsTheAnswerAsItCompletesOrWhatCameAtTheDeadline) {
+    const ArrivalCase& c = GetParam();
+    const auto sent = numbered(total(c.pieces));
+    const Millis deadline{readTimeoutMs(c.requested)};
+    std::vector<uint8_t> got(c.requested);
+    size_t received = 0;
+
+    const auto start = Clock::now();
+    std::thread sender([&] { sendPieces(pty, c.pieces, sent, start); });
+    const bool ok = port->read(got.data(), got.size(), received);
+    const auto took = elapsedSince(start);
+    sender.join();
+
+    ASSERT_TRUE(ok);
+    got.resize(received);
+    EXPECT_EQ(got, std::vector<uint8_t>(sent.begin(), sent.begin() + static_cast<long>(received)));
+    if (c.expected == c.requested) {
+        EXPECT_LT(took, deadline) << "waited for the deadline";
+        return;
+    }
+    if (c.expected)
+        EXPECT_EQ(received, *c.expected);
+    else
+        EXPECT_LT(received, c.requested);
+    EXPECT_GE(took, deadline);
+    EXPECT_LT(took, deadline + kDeadlineSlack);
+}
+
+const Millis kNoPause{0};
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineRateReadTest,
+    ::testing::Values(
+        ArrivalCase{"a data line one character at a time", {{kNoPause, 139}}, 139, 139},
+        ArrivalCase{"a frame after a silence", {{Millis(40), 8}}, 8, 8},
+        ArrivalCase{"more characters than VMIN can count", {{kNoPause, 300}}, 300, 300},
+        ArrivalCase{"a pause in the middle", {{kNoPause, 69}, {Millis(60), 70}}, 139, 139},
+        ArrivalCase{"a buffered burst, then the rest at line rate", {{Millis(20), 40, false}, {kNoPause, 99}}, 139, 139},
+        ArrivalCase{"the line falls silent half way", {{kNoPause, 69}}, 139, 69},
+        ArrivalCase{"the last character never comes", {{kNoPause, 138}}, 139, 138},
+        ArrivalCase{"too late to be complete by the deadline", {{Millis(450), 300}}, 300, std::nullopt}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+// Unplugged while the read sleeps between characters: a failure, not a short answer at the deadline.
+TEST_F(LineRatePortTest, HangUpWhileAnAnswerArrivesFailsTheRead) {
+    const auto bytes = numbered(40);
+    uint8_t buf[139];
+    size_t received = 0;
+    const auto start = Clock::now();
+    std::thread sender([&] {
+        sendPieces(pty, {{kNoPause, bytes.size()}}, bytes, start);
+        pty.hangUp();
+    });
+    const bool ok = port->read(buf, sizeof buf, received);
+    const auto took = elapsedSince(start);
+    sender.join();
+    EXPECT_FALSE(ok);
+    EXPECT_LT(took, Millis(readTimeoutMs(sizeof buf))) << "ran into the time-out";
+}
+
+}  // namespace
+}  // namespace ardel::test
