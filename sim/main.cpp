@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!cmd.error.empty()) {
-        std::cerr << "ardel33-sim: " << cmd.error << "\n\n" << simUsage();
+        std::cerr << "ardel33-sim: " << cmd.error << "\nTry 'ardel33-sim --help'.\n";
         return kUsageError;
     }
 
