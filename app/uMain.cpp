@@ -54,9 +54,8 @@ TfrmMain::TfrmMain(MainServices services)
     setFont(f);
     createControls();
     createMenu();
-    FRestartTimer.setSingleShot(true);
-    FRestartTimer.setInterval(kRestartWaitMs);
-    connect(&FRestartTimer, &QTimer::timeout, this, &TfrmMain::restartNow);
+    FSingleShot.setSingleShot(true);
+    connect(&FSingleShot, &QTimer::timeout, this, [this] { FController->timerElapsed(); });
 
     FormCreate();
 
@@ -148,21 +147,26 @@ void TfrmMain::FormCreate()
     const bool intern = FServices.internMode && FServices.internMode();
     chkReadInfoOnly->setChecked(false);
     chkReadInfoOnly->setVisible(FServices.ReadInfoAllowed && intern);
-    FSettings = applyCommandLine(FServices.arguments, intern);
-    FSettings.ReadInfoAllowed = FServices.ReadInfoAllowed;
+    RunSetup setup;
+    setup.WorkerClass = FServices.WorkerClass;
+    setup.sink = FSink;
+    setup.store = &FStore;
+    setup.settings = applyCommandLine(FServices.arguments, intern);
+    setup.settings.ReadInfoAllowed = FServices.ReadInfoAllowed;
+    RunView& view = *this;
+    FController = std::make_unique<RunController>(view, std::move(setup));
 
     layoutButtons();
     setClientHeight(Panel1->height() + statusBar()->sizeHint().height());
     fillPorts();
-    if (!FSettings.port.empty())
-        cbxPort->setEditText(QString::fromStdString(FSettings.port));
-    setStatus(FSettings.ClearsMeasurements ? "F" : "");
-    setIdle();
+    if (!settings().port.empty())
+        cbxPort->setEditText(QString::fromStdString(settings().port));
+    FController->showInitialState();
 }
 
 void TfrmMain::layoutButtons()
 {
-    const bool fileMode = FSettings.FileMode >= 2;
+    const bool fileMode = settings().FileMode >= 2;
     menInfoFile->setVisible(fileMode);
     btnFile->setVisible(fileMode);
     if (fileMode) {
@@ -213,7 +217,7 @@ void TfrmMain::ApplicationEvents1Idle()
     FIdleSeen = true;
     if (!FProtocol)
         return;
-    if (FSettings.FileMode > 0) {
+    if (settings().FileMode > 0) {
         dockLogWindow();
         FProtocol->show();
     } else {
@@ -276,32 +280,34 @@ QString TfrmMain::statusText() const
     return StatusBar1Text->text();
 }
 
-void TfrmMain::setStatus(const QString& text)
+void TfrmMain::setStatus(const std::string& text)
 {
-    StatusBar1Text->setText(text);
-    statusBar()->setToolTip(text);
+    const QString shown = QString::fromStdString(text);
+    StatusBar1Text->setText(shown);
+    statusBar()->setToolTip(shown);
 }
 
-void TfrmMain::addLog(const QString& text)
+void TfrmMain::addLog(const std::string& text)
 {
     if (FProtocol)
-        FProtocol->Add(text);
+        FProtocol->Add(QString::fromStdString(text));
 }
 
-void TfrmMain::showInfo(const QString& text)
+void TfrmMain::showInfo(const std::string& text)
 {
+    const QString shown = QString::fromStdString(text);
     if (FMessage) {
         const QRect g = frameGeometry();
-        FMessage->showMsg(text, g.left(), g.top(), g.width(), g.height());
+        FMessage->showMsg(shown, g.left(), g.top(), g.width(), g.height());
     } else {
-        QMessageBox::information(nullptr, QString(), text);
+        QMessageBox::information(nullptr, QString(), shown);
     }
 }
 
-void TfrmMain::setApplicationTitle(const QString& text)
+void TfrmMain::setApplicationTitle(const std::string& text)
 {
     // The task-bar text; the caption stays as it is.
-    QGuiApplication::setApplicationDisplayName(text);
+    QGuiApplication::setApplicationDisplayName(QString::fromStdString(text));
 }
 
 }  // namespace ardel

@@ -1,5 +1,5 @@
-// The main window: port choice, start and cancel of runs, and the notifications turned into
-// log lines, status text and messages.
+// The main window: the controls, and the view the run controller draws on. Clicks and the
+// worker's notifications go to the controller.
 #pragma once
 
 #include <QMainWindow>
@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/MainServices.h"
-#include "app/uWinTools1V4.h"
+#include "app/RunController.h"
+#include "app/RunView.h"
 #include "engine/Notification.h"
-#include "engine/uNotificationTexts.h"
 
 class QAction;
 class QCheckBox;
@@ -30,7 +30,7 @@ class TfrmInfo;
 class TfrmMessage;
 class TfrmProtocol;
 
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, private RunView {
     Q_OBJECT
 public:
     explicit TfrmMain(MainServices services);
@@ -39,8 +39,8 @@ public:
     // The auxiliary windows are created after this one; FormCreate runs without them.
     void setAuxiliaryWindows(TfrmInfo* info, TfrmProtocol* protocol, TfrmMessage* message);
 
-    const StartupSettings& settings() const { return FSettings; }
-    bool running() const { return FCommThread != nullptr; }
+    const StartupSettings& settings() const { return FController->settings(); }
+    bool running() const { return FController->active(); }
     QString statusText() const;
 
     QFrame* Panel1 = nullptr;
@@ -89,45 +89,37 @@ private:
     void setClientHeight(int height);
     void fillPorts();
 
-    void startWorker(int32_t cmd);
-    void setIdle();
-    void setRunning();
-    bool prepareSource(const QString& fileName);
-    bool loadFileImage(const QString& fileName);
-    void reportFileError(const QString& fileName, const std::string& reason);
+    // RunView
+    void addLog(const std::string& text) override;
+    void clearLog() override;
+    void setStatus(const std::string& text) override;
+    void showInfo(const std::string& text) override;
+    void setProgress(int percent) override;
+    int progress() const override;
+    void setApplicationTitle(const std::string& text) override;
+    void beep() override;
+    void setRunning(bool running) override;
+    bool ask(const std::string& question) override;
+    void startSingleShotTimer(std::chrono::milliseconds delay) override;
+    void stopSingleShotTimer() override;
+    std::string portText() const override;
+    bool readInfoOnly() const override;
 
-    void applyBefore(Effect effect);
-    void applyAfter(const Reaction& reaction, const Notification& n);
-    void output(const ChannelText& text);
-    void restartAfterWait(int32_t cmd);
-    void restartNow();
-
-    void addLog(const QString& text);
-    void setStatus(const QString& text);
-    void showInfo(const QString& text);
-    void setApplicationTitle(const QString& text);
     void dockLogWindow();
 
     MainServices FServices;
     ImageStore& FStore;
-    StartupSettings FSettings;
     std::shared_ptr<QtNotificationSink> FSink;
+    std::unique_ptr<RunController> FController;  // made in FormCreate, once the settings are known
     QString FOpenDialogDir;
-
-    std::string FPort;
-    // Marks a run in progress; never dereferenced, since the worker frees itself.
-    const void* FCommThread = nullptr;
 
     QPointer<TfrmInfo> FInfo;
     QPointer<TfrmProtocol> FProtocol;
     QPointer<TfrmMessage> FMessage;
 
-    QTimer FRestartTimer;
-    int32_t FRestartCommand = 0;
-    bool FRestartCancel = false;
+    QTimer FSingleShot;
     bool FIdleScheduled = false;
     bool FIdleSeen = false;
-    bool FClosing = false;
 };
 
 }  // namespace ardel

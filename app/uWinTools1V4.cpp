@@ -6,8 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #else
-#include <QSettings>
-#include <QString>
+#include "app/SettingsFile.h"
 #endif
 
 namespace ardel {
@@ -52,13 +51,13 @@ bool readInternValue(long& value) {
     return false;
 }
 #else
+// The same setting where Qt's settings class kept it: ~/.config/Tavenor/Ardel.conf.
 bool readInternValue(long& value) {
-    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Tavenor", "Ardel");
-    const QVariant stored = settings.value("intern");
-    if (!stored.isValid()) return false;
-    bool ok = false;
-    value = stored.toString().toLong(&ok, 10);
-    return ok;
+    const std::optional<std::string> stored = readGeneralValue(userSettingsFile("Tavenor", "Ardel"), "intern");
+    const std::optional<long> number = stored ? parseDecimal(*stored) : std::nullopt;
+    if (!number) return false;
+    value = *number;
+    return true;
 }
 #endif
 

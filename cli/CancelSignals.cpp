@@ -5,6 +5,8 @@
 
 #ifndef _WIN32
 #include <unistd.h>
+
+#include "link/ExclusivePort.h"
 #else
 #include <cstdlib>
 #endif
@@ -25,6 +27,7 @@ constexpr int kExitOnSecondSignal = 128;  // + the signal number, as shells repo
 extern "C" void onCancelSignal(int sig) {
     if (gSignals.fetch_add(1) > 0) {
 #ifndef _WIN32
+        releaseExclusivePortNow();  // _exit skips the port's close, which would clear the flag
         _exit(kExitOnSecondSignal + sig);
 #else
         std::_Exit(kExitOnSecondSignal + sig);

@@ -52,6 +52,8 @@ CliOptions parseArguments(const std::vector<std::string>& args) {
             o.listPorts = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--version" || arg == "-V") {
+            o.version = true;
         } else if (arg.rfind("-", 0) == 0) {
             throw UsageError("unknown option \"" + arg + "\"");
         } else {
@@ -63,9 +65,9 @@ CliOptions parseArguments(const std::vector<std::string>& args) {
 
 const char* usageText() {
     return "Usage: ardel33-cli --port NAME [--file UPDATEFILE] [--read-info-only] [--max-restarts N] [ITEM...]\n"
-           "       ardel33-cli --show-images [--file UPDATEFILE]\n"
-           "       ardel33-cli --list-ports\n"
-           "       ardel33-cli --help\n"
+           "   or: ardel33-cli --show-images [--file UPDATEFILE]\n"
+           "   or: ardel33-cli --list-ports\n"
+           "   or: ardel33-cli --help | --version\n"
            "\n"
            "Updates the firmware of an ARDEL33 logger on serial port NAME (a name without \"/\" means /dev/NAME).\n"
            "\n"
@@ -75,6 +77,8 @@ const char* usageText() {
            "  --max-restarts N    give up after N automatic restarts (default: no limit)\n"
            "  --show-images       print the firmware the program can install\n"
            "  --list-ports        print the USB-serial ports the window would offer, one per line\n"
+           "  -h, --help          print this text\n"
+           "  -V, --version       print the program version and the firmware it carries\n"
            "  ITEM                key:value items: mf:+ mf:-, and in internal mode cc:- cf:- cp:-\n"
            "\n"
            "Exit status: 0 update completed; 1 fatal exception; 2 usage error; otherwise the outcome\n"

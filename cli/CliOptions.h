@@ -16,6 +16,7 @@ struct CliOptions {
     bool showImages = false;
     bool listPorts = false;
     bool help = false;
+    bool version = false;              // --version, -V
     std::vector<std::string> items;    // key:value items
 };
 

@@ -1,5 +1,5 @@
-// The window's run loop without the window: start a worker, handle its notifications in order,
-// restart after a communication or programming error, end with an exit status.
+// The command line's run loop: the worker's notifications and the restart timer handed to
+// the run controller on the main thread, cancel signals forwarded, an exit status at the end.
 #pragma once
 
 #include <cstdio>
@@ -7,40 +7,35 @@
 #include <optional>
 #include <string>
 
+#include "CliView.h"
 #include "NotificationQueue.h"
 #include "ProgressDisplay.h"
-#include "engine/RunOptions.h"
+#include "app/RunController.h"
+#include "app/uWinTools1V4.h"
 #include "engine/uCommThread.h"
-#include "engine/uNotificationTexts.h"
 
 namespace ardel::cli {
 
 struct RunSettings {
     std::string port;
-    RunOptions options;
+    StartupSettings startup;
+    bool readInfoOnly = false;
     std::optional<int> maxRestarts;  // empty: restart without a bound, as the window does
 };
 
 class TCliRun {
 public:
     TCliRun(RunSettings settings, WorkerFactory workerClass, std::FILE* log, ProgressDisplay& progress);
+    // The run's source; the reason when the update file cannot be used.
+    std::optional<std::string> prepareSource(const std::string& fileName);
     // Runs until a run ends for good; the exit status.
     int run();
 
 private:
-    void startWorker(int32_t cmd, bool cancelState);
-    // The exit status when the notification ends everything.
-    std::optional<int> handle(const Notification& n);
-    std::optional<int> restart(const Reaction& r, int outcomeWhenBounded);
-    void print(const Reaction& r);
-    void printLine(const std::string& text);
-
-    RunSettings FSettings;
-    WorkerFactory FWorkerClass;
-    std::FILE* FLog;
-    ProgressDisplay& FProgress;
+    CliView FView;
     std::shared_ptr<NotificationQueue> FQueue = std::make_shared<NotificationQueue>();
-    int FRestarts = 0;
+    RunController FController;
+    bool FCancelForwarded = false;
 };
 
 }  // namespace ardel::cli

@@ -22,4 +22,13 @@ int exitStatusForOutcome(int outcomeCode) {
     }
 }
 
+int exitStatusFor(const RunResult& result) {
+    switch (result.ending) {
+        case RunResult::Ending::Completed: return kExitCompleted;
+        case RunResult::Ending::RestartsExhausted: return result.outcome;
+        case RunResult::Ending::Failed: break;
+    }
+    return exitStatusForOutcome(result.outcome);
+}
+
 }  // namespace ardel::cli

@@ -10,9 +10,9 @@ void NotificationQueue::post(Notification n) {
     FPosted.notify_one();
 }
 
-Notification NotificationQueue::take() {
+std::optional<Notification> NotificationQueue::takeFor(std::chrono::milliseconds limit) {
     std::unique_lock lock(FMutex);
-    FPosted.wait(lock, [this] { return !FQueue.empty(); });
+    if (!FPosted.wait_for(lock, limit, [this] { return !FQueue.empty(); })) return std::nullopt;
     const Notification n = FQueue.front();
     FQueue.pop_front();
     return n;

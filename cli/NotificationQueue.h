@@ -1,9 +1,11 @@
 // The CLI's stand-in for the window's message queue: the worker posts, the main thread takes in order.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 
 #include "engine/Notification.h"
 
@@ -12,8 +14,8 @@ namespace ardel::cli {
 class NotificationQueue : public NotificationSink {
 public:
     void post(Notification n) override;
-    // Blocks until a notification is there.
-    Notification take();
+    // Waits at most `limit` for the next one.
+    std::optional<Notification> takeFor(std::chrono::milliseconds limit);
 
 private:
     std::mutex FMutex;

@@ -1,5 +1,4 @@
 // ardel33-cli: the updater's run loop on the command line.
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -10,18 +9,17 @@
 #include "CliRun.h"
 #include "ExitStatus.h"
 #include "ShowImages.h"
+#include "app/ProgramVersion.h"
 #include "app/uWinTools1V4.h"
 #include "engine/uARDEL33cCommThread.h"
 #include "images/UpdateFileSource.h"
+#include "images/uFWVersions.h"
 #include "link/uPortList.h"
 
 namespace {
 
 using namespace ardel;
 using namespace ardel::cli;
-
-// A worker still running at exit gets this long to see the cancel and close its port.
-constexpr auto kExitWaitLimit = std::chrono::milliseconds(3000);
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "ardel33-cli: %s\nTry 'ardel33-cli --help'.\n", message.c_str());
@@ -57,21 +55,18 @@ int update(const CliOptions& o, const StartupSettings& settings) {
     RunSettings run;
     run.port = o.port.empty() ? settings.port : o.port;
     if (run.port.empty()) return usageError("no port given (--port NAME)");
-    try {
-        prepareSource(imageStore(), o.file);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "ardel33-cli: cannot use update file: %s\n", e.what());
-        return kExitUsage;
-    }
-    run.options = settings.options;
-    run.options.ReadInfoOnly = o.readInfoOnly && settings.ReadInfoAllowed;
+    run.startup = settings;
+    run.readInfoOnly = o.readInfoOnly && settings.ReadInfoAllowed;
     run.maxRestarts = o.maxRestarts;
 
-    installCancelSignals();
     ProgressDisplay progress = ProgressDisplay::forStderr();
-    const int status = TCliRun(run, TARDEL33cCommThread::create, stdout, progress).run();
-    TCommThread::cancelAndWait(kExitWaitLimit);
-    return status;
+    TCliRun cli(run, TARDEL33cCommThread::create, stdout, progress);
+    if (const std::optional<std::string> error = cli.prepareSource(o.file)) {
+        std::fprintf(stderr, "ardel33-cli: cannot use update file: %s\n", error->c_str());
+        return kExitUsage;
+    }
+    installCancelSignals();
+    return cli.run();
 }
 
 }  // namespace
@@ -85,6 +80,10 @@ int main(int argc, char** argv) {
     }
     if (o.help) {
         std::fputs(usageText(), stdout);
+        return kExitCompleted;
+    }
+    if (o.version) {
+        std::fputs(updaterVersionText("ardel33-cli").c_str(), stdout);
         return kExitCompleted;
     }
     const bool intern = isInternMode();

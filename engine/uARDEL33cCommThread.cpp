@@ -33,6 +33,16 @@ std::unique_ptr<TCommThread> TARDEL33cCommThread::create(WorkerContext ctx, int3
     return std::make_unique<TARDEL33cCommThread>(std::move(ctx), cmd, std::move(port));
 }
 
+// An update file is checked as phases D and E would check it, but before the logger is put
+// into its bootloader and erased: a file that is bad from the start ends the run with the same
+// notifications and outcome, with nothing sent. A run that only reads the device information
+// never gets that far, so its file is not checked.
+void TARDEL33cCommThread::checkBeforeOpen() {
+    if (store().SelectedImage != 0 || options().ReadInfoOnly) return;
+    const int last = checkImage();
+    for (int j = 0; j < last; ++j) parseImageLine(j);
+}
+
 void TARDEL33cCommThread::Work() {
     const Identity id = enterBootloader();
     const int generation = bootloaderGeneration(id.deviceClass);
@@ -118,6 +128,14 @@ int TARDEL33cCommThread::checkImage() {
     return last;
 }
 
+void TARDEL33cCommThread::parseImageLine(int j) {
+    FCurrentLine = store().getImageLine(j);
+    if (!parseLine(FCurrentLine, FRecord)) {
+        post(note::kConversionError, j);
+        throw EArdel(outcome::kConversion);
+    }
+}
+
 void TARDEL33cCommThread::program(int generation, int last) {
     post(note::kUpdateStarts, FCmd);
     buildRequest(generation == 1 ? request::kStartGen1 : request::kStartGen23, 0);
@@ -129,12 +147,8 @@ void TARDEL33cCommThread::program(int generation, int last) {
     };
     std::optional<Held> vectorTable;  // sent after every other line
     for (int j = 0; j < last; ++j) {
-        FCurrentLine = store().getImageLine(j);
+        parseImageLine(j);
         std::string sent = FCurrentLine;
-        if (!parseLine(FCurrentLine, FRecord)) {
-            post(note::kConversionError, j);
-            throw EArdel(outcome::kConversion);
-        }
         if (FRecord.count != kDataRecordBytes || FRecord.type != record::kData) {
             setProgress(j, last);
         } else if (FRecord.address() == kVectorTableBlock) {

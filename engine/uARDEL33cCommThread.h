@@ -12,6 +12,7 @@ public:
     static std::unique_ptr<TCommThread> create(WorkerContext ctx, int32_t cmd, std::string port);
 
 protected:
+    void checkBeforeOpen() override;
     void Work() override;
 
 private:
@@ -31,6 +32,7 @@ private:
     DeviceInfo readDeviceInfo(int generation);                    // phase B
     TBl3FileHeader chooseImage(const DeviceInfo& device, uint16_t version);  // phase C
     int checkImage();                                             // phase D: index of the end line
+    void parseImageLine(int j);                                   // FCurrentLine, FRecord := line j; raises 43
     void program(int generation, int last);                       // phase E up to the finish request
     void sendDataLine(std::string_view line, int index);
 };

@@ -99,6 +99,7 @@ void TCommThread::Execute() {
 
 Notification TCommThread::runBody() {
     try {
+        checkBeforeOpen();
         FhPort = FContext.openPort(FsPort, timing::kBaudRate);
         if (!FhPort) throw EArdel(outcome::kPortNotReady);
         {
@@ -177,7 +178,8 @@ bool TCommThread::withRetries(const std::function<bool()>& attempt, bool raiseOn
     return false;
 }
 
-// Clears the error state and both queues before every exchange.
+// Clears the error state and discards unread input before every exchange (the output queue
+// is left alone, see SerialPort::purge).
 void TCommThread::prepareExchange() {
     if (!port().clearError()) throw EArdel(outcome::kSerialCall, "ClearCommError");
     if (!port().purge()) throw EArdel(outcome::kSerialCall, "PurgeComm");

@@ -71,6 +71,9 @@ public:
     void closePort();
 
 protected:
+    // What can fail without the logger fails before the port is opened, with the outcome the
+    // run would give (raises as Work does). Nothing to check by default.
+    virtual void checkBeforeOpen() {}
     virtual void Work() = 0;
 
     void post(int code, int32_t value);
@@ -110,7 +113,7 @@ protected:
 private:
     Notification runBody();
     SerialPort& port();
-    void prepareExchange();  // clear error state, purge both queues; raises 11
+    void prepareExchange();  // clear the error state, discard unread input; raises 11
 };
 
 // The worker class reference: which subclass every run is created as.

@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/FuzzCheck.h"
 #include "images/UpdateFile.h"
@@ -68,17 +70,28 @@ private:
 void checkFile(const uint8_t* data, size_t size) {
     const MemoryFile file(data, size);
     ardel::TBl3FileHeader header;
+    bool headerRead = false;
     try {
         ardel::readFileHeader(file.path(), header);
         FUZZ_REQUIRE(header.ardel_bl == 2 || header.ardel_bl == 3 || header.ardel_bl == ardel::kUnknownId);
+        headerRead = true;
     } catch (const ardel::UpdateFileError&) {
     }
+    std::optional<std::vector<std::string>> lines;
     try {
-        for (const std::string& line : ardel::loadImageLines(file.path())) {
-            FUZZ_REQUIRE(line.find('=') == std::string::npos);
+        lines = ardel::loadImageLines(file.path());
+        for (const std::string& line : *lines) {
+            FUZZ_REQUIRE(line.find('=') == std::string::npos || line[0] == ':');
             FUZZ_REQUIRE(line.find_first_of("\r\n") == std::string::npos);
         }
     } catch (const ardel::UpdateFileError&) {
+    }
+    // One read gives what the two separate reads give.
+    try {
+        const ardel::UpdateFileImage image = ardel::readUpdateFile(file.path());
+        FUZZ_REQUIRE(headerRead && lines && image.header == header && image.lines == *lines);
+    } catch (const ardel::UpdateFileError&) {
+        FUZZ_REQUIRE(!headerRead || !lines);
     }
 }
 

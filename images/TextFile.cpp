@@ -1,44 +1,57 @@
 #include "images/TextFile.h"
 
-#include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include "images/UpdateFile.h"
 
 namespace ardel {
 
-TextFile::TextFile(std::string fileName) : FsFileName(std::move(fileName)) {
-    // Binary mode: the line ends are ours to interpret, on every platform.
-    FhFile.reset(std::fopen(FsFileName.c_str(), "rb"));
-    if (!FhFile) throw UpdateFileError(describe(std::string("cannot open: ") + std::strerror(errno)));
+namespace {
+constexpr std::size_t kBufferSize = 64 * 1024;
+}  // namespace
+
+TextFile::TextFile(std::string fileName, std::chrono::milliseconds waitLimit)
+    : FsFileName(std::move(fileName)), FBuffer(kBufferSize) {
+    // Read as bytes: the line ends are ours to interpret, on every platform.
+    try {
+        FInput = std::make_unique<InputFile>(FsFileName, waitLimit);
+    } catch (const InputError& e) {
+        throw UpdateFileError(describe(e.what()));
+    }
 }
 
 std::string TextFile::describe(const std::string& what) const { return what + " (file " + FsFileName + ")"; }
 
-int TextFile::get() {
-    errno = 0;
-    int c = std::fgetc(FhFile.get());
-    if (c == EOF) {
-        if (std::ferror(FhFile.get())) throw UpdateFileError(describe(std::string("cannot read: ") + std::strerror(errno)));
-        return EOF;
+int TextFile::peek() {
+    if (FnBufferPos == FnBufferEnd) {
+        try {
+            FnBufferEnd = FInput->read(FBuffer.data(), FBuffer.size());
+        } catch (const InputError& e) {
+            throw UpdateFileError(describe(e.what()));
+        }
+        FnBufferPos = 0;
+        if (FnBufferEnd == 0) return kEnd;
     }
-    ++FnConsumed;
+    return static_cast<unsigned char>(FBuffer[FnBufferPos]);
+}
+
+int TextFile::get() {
+    const int c = peek();
+    if (c != kEnd) {
+        ++FnBufferPos;
+        ++FnConsumed;
+    }
     return c;
 }
 
 bool TextFile::readLine(std::string& line, std::size_t maxLength) {
     line.clear();
     int c = get();
-    if (c == EOF) return false;
+    if (c == kEnd) return false;
     ++FnLine;
-    for (; c != EOF && c != '\n'; c = get()) {
+    for (; c != kEnd && c != '\n'; c = get()) {
         if (c == '\r') {
-            int next = get();
-            if (next != '\n' && next != EOF) {
-                std::ungetc(next, FhFile.get());
-                --FnConsumed;
-            }
+            if (peek() == '\n') get();
             break;
         }
         if (line.size() == maxLength)

@@ -1,16 +1,19 @@
 // Line-by-line reading of an 8-bit text file with CR LF, LF or CR line ends.
 #pragma once
 
-#include <cstdio>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "images/InputFile.h"
 
 namespace ardel {
 
 class TextFile {
 public:
-    // Throws UpdateFileError naming the file when it cannot be opened.
-    explicit TextFile(std::string fileName);
+    // Throws UpdateFileError naming the file when it cannot be opened. waitLimit: see InputFile.
+    explicit TextFile(std::string fileName, std::chrono::milliseconds waitLimit = kInputWaitLimit);
 
     // Next line without its line end; false at the end of the file. A line break at the
     // very end adds no line. Throws UpdateFileError on an input error or when the line
@@ -25,13 +28,15 @@ public:
     std::string describe(const std::string& what) const;
 
 private:
+    static constexpr int kEnd = -1;
+    int peek();  // the next byte, kEnd at the end
     int get();
 
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
     std::string FsFileName;
-    std::unique_ptr<std::FILE, Closer> FhFile;
+    std::unique_ptr<InputFile> FInput;
+    std::vector<char> FBuffer;
+    std::size_t FnBufferPos = 0;
+    std::size_t FnBufferEnd = 0;
     std::size_t FnConsumed = 0;
     std::size_t FnLine = 0;
 };

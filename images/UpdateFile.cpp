@@ -130,30 +130,58 @@ int32_t strToInt(std::string_view text) {
     return static_cast<int32_t>(negative ? -magnitude : magnitude);
 }
 
-void readFileHeader(const std::string& fileName, TBl3FileHeader& header) {
-    TextFile file(fileName);
-    TBl3FileHeader h;  // the caller's header changes only when every line was read
+bool isImageLine(std::string_view line) { return line.starts_with(':') || line.find('=') == std::string_view::npos; }
+
+namespace {
+
+// The eight header lines; every line read, in `linesRead`, since a missing header line
+// leaves its place to the image.
+TBl3FileHeader readHeader(TextFile& file, std::vector<std::string>& linesRead) {
+    TBl3FileHeader h;
     std::string line;
     for (const HeaderKey& k : kHeaderKeys) {
-        if (!file.readLine(line, kMaxHeaderLineLength)) line.clear();
+        if (file.readLine(line, kMaxHeaderLineLength)) linesRead.push_back(line);
+        else line.clear();
         std::string value = splitKeyValue(line, k.key);
         if (k.field == Field::Bootloader) h.ardel_bl = bootloaderGeneration(value);
         else if (k.field == Field::Date) h.ardel_date = std::move(value);
         else storeField(h, k.field, numericField(file, k.key, value));
     }
-    header = std::move(h);
+    return h;
 }
 
-std::vector<std::string> loadImageLines(const std::string& fileName) {
-    TextFile file(fileName);
-    std::vector<std::string> lines;
+// The image lines among `lines`, then those of the rest of the file.
+std::vector<std::string> imageLines(TextFile& file, std::vector<std::string> lines) {
+    std::erase_if(lines, [](const std::string& l) { return !isImageLine(l); });
     std::string line;
     while (file.readLine(line, kMaxImageFileSize)) {
         if (file.consumed() > kMaxImageFileSize)
             throw UpdateFileError(file.describe("larger than " + std::to_string(kMaxImageFileSize) + " bytes"));
-        if (line.find('=') == std::string::npos) lines.push_back(line);
+        if (isImageLine(line)) lines.push_back(line);
     }
     return lines;
+}
+
+}  // namespace
+
+void readFileHeader(const std::string& fileName, TBl3FileHeader& header) {
+    TextFile file(fileName);
+    std::vector<std::string> linesRead;
+    header = readHeader(file, linesRead);  // the caller's header changes only when every line was read
+}
+
+std::vector<std::string> loadImageLines(const std::string& fileName) {
+    TextFile file(fileName);
+    return imageLines(file, {});
+}
+
+UpdateFileImage readUpdateFile(const std::string& fileName, std::chrono::milliseconds waitLimit) {
+    TextFile file(fileName, waitLimit);
+    UpdateFileImage image;
+    std::vector<std::string> headerLines;
+    image.header = readHeader(file, headerLines);
+    image.lines = imageLines(file, std::move(headerLines));
+    return image;
 }
 
 }  // namespace ardel

@@ -1,5 +1,7 @@
 #include "images/UpdateFileSource.h"
 
+#include <utility>
+
 #include "images/UpdateFile.h"
 
 namespace ardel {
@@ -8,8 +10,9 @@ void prepareSource(ImageStore& store, const std::string& fileName) {
     store.SelectedImage = -1;
     if (fileName.empty()) return;
     store.ImageLines.clear();
-    readFileHeader(fileName, store.FileHeader);
-    store.ImageLines = loadImageLines(fileName);
+    UpdateFileImage image = readUpdateFile(fileName);
+    store.FileHeader = std::move(image.header);
+    store.ImageLines = std::move(image.lines);
     store.SelectedImage = 0;
 }
 

@@ -17,7 +17,8 @@ public:
     virtual ~SerialPort() = default;
     // Clears the error state; fails once the device has gone (unplugged / hung up).
     virtual bool clearError() = 0;
-    // Flushes both queues.
+    // Discards what was received and not yet read. The output queue is left alone: it may
+    // still hold bytes written a moment ago (see the implementations).
     virtual bool purge() = 0;
     virtual bool write(const uint8_t* data, size_t count, size_t& written) = 0;
     // Returns as soon as `count` bytes arrived, or after (count + 200) ms with what arrived.
@@ -26,8 +27,8 @@ public:
 
 using PortHandle = std::unique_ptr<SerialPort>;  // null is the invalid handle
 
-// Opens `name` exclusively: raw 8N1 at baudRate, DTR raised where the device has modem
-// lines. Never throws; returns null on any failure. On POSIX a name without "/" means /dev/NAME.
+// Opens `name` exclusively: raw 8N1 at baudRate, RTS lowered and DTR raised where the
+// device has modem lines. Never throws; returns null on any failure. On POSIX a name without "/" means /dev/NAME.
 PortHandle openComPort(const std::string& name, int baudRate);
 
 struct PortOpenResult {

@@ -15,6 +15,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "link/ExclusivePort.h"
+#include "link/ModemLines.h"
+
 namespace ardel {
 namespace {
 
@@ -47,10 +50,11 @@ bool isTransient(int err) { return err == EINTR || err == EAGAIN || err == EWOUL
 
 class PosixSerialPort final : public SerialPort {
 public:
-    explicit PosixSerialPort(int fd) : fd_(fd) {}
+    explicit PosixSerialPort(int fd) : fd_(fd) { registerExclusivePort(fd_); }
     ~PosixSerialPort() override {
         // The exclusive flag outlives the descriptor on a tty that stays allocated
         // (a pty whose master is open): without clearing it a non-root reopen gets EBUSY.
+        unregisterExclusivePort(fd_);
         ::ioctl(fd_, TIOCNXCL);
         ::close(fd_);
     }
@@ -146,14 +150,6 @@ bool configureLine(int fd, int baudRate) {
     return ::tcsetattr(fd, TCSANOW, &tio) == 0;
 }
 
-// A pty or a bare UART may have no modem lines; that is not a failure.
-bool raiseDtr(int fd) {
-    int bits = TIOCM_DTR;
-    if (::ioctl(fd, TIOCMBIS, &bits) == 0) return true;
-    return errno == ENOTTY || errno == EINVAL;
-}
-
-
 std::string devicePath(const std::string& name) {
     return name.find('/') == std::string::npos ? "/dev/" + name : name;
 }
@@ -194,7 +190,7 @@ PortOpenResult tryOpenComPort(const std::string& name, int baudRate) {
     }
     auto port = std::make_unique<PosixSerialPort>(fd);  // from here on it closes the fd
     // errno is read before the port's destructor can change it.
-    if (::ioctl(fd, TIOCEXCL) != 0 || !configureLine(fd, baudRate) || !raiseDtr(fd)) return failedWith(errno);
+    if (::ioctl(fd, TIOCEXCL) != 0 || !configureLine(fd, baudRate) || !setModemLines(fd)) return failedWith(errno);
     return {std::move(port), {}};
 }
 

@@ -106,8 +106,11 @@ Answer LoggerModel::handleRequest(const RecordBuffer& rec) {
         startProgramming();
         return {Answer::Line, answerLine(rec.address(), {0x00})};
     }
-    if (code == finishCode()) restart();
-    return {};
+    if (code != finishCode()) return {};
+    restart();
+    Answer restarting;
+    restarting.restarts = true;
+    return restarting;
 }
 
 bool LoggerModel::updateInfoLocation(uint16_t address) const {
@@ -133,7 +136,10 @@ std::string LoggerModel::echoOf(std::string_view line, uint16_t address, int ind
     if (!wrong) return std::string(line);
     RecordBuffer rec;
     parseLine(line, rec);
-    rec.data[0] ^= 0x01;
+    if (opt_.wrongEchoNamesOtherBlock)
+        rec.addressLow ^= 0x01;
+    else
+        rec.data[0] ^= 0x01;
     std::string echo;
     buildLine(rec, echo);
     return echo;

@@ -69,6 +69,7 @@ const std::map<std::string, Setter>& valueOptions() {
         {"--update-class", field(&SimOptions::updateClass)},
         {"--image-class", field(&SimOptions::imageClass)},
         {"--class-after-restart", optionalField(&SimOptions::classAfterRestart)},
+        {"--restart-time", field(&SimOptions::restartMs)},
         {"--drop", fault(Fault::Drop)},
         {"--bad-crc", fault(Fault::BadCrc)},
         {"--truncate", fault(Fault::Truncate)},
@@ -89,6 +90,7 @@ const std::map<std::string, bool SimOptions::*>& switches() {
         {"--start-in-bootloader", &SimOptions::startInBootloader},
         {"--silent", &SimOptions::silent},
         {"--wrong-echo-always", &SimOptions::wrongEchoAlways},
+        {"--wrong-echo-address", &SimOptions::wrongEchoNamesOtherBlock},
         {"--paced", &SimOptions::paced},
     };
     return options;
@@ -102,6 +104,8 @@ SimCommand parseSimArgs(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             cmd.help = true;
+        } else if (a == "--version" || a == "-V") {
+            cmd.version = true;
         } else if (auto s = switches().find(a); s != switches().end()) {
             cmd.options.*(s->second) = true;
         } else if (auto v = valueOptions().find(a); v != valueOptions().end()) {
@@ -131,6 +135,7 @@ Identity:
   --start-in-bootloader   no valid application: the bootloader runs
   --image-class N         class of the application after programming (26133)
   --class-after-restart N run this class after programming instead
+  --restart-time MS       deaf and silent this long after the finish request (0)
 
 Faults (exchange N = the N-th item received, from 0, wake-up frames included):
   --silent                never answer
@@ -142,6 +147,7 @@ Faults (exchange N = the N-th item received, from 0, wake-up frames included):
   --delay N:MS            the answer MS milliseconds late
   --wrong-echo J          echo data line J (from 0, as received) wrongly, once
   --wrong-echo-always     ... and that block every time it comes again
+  --wrong-echo-address    ... with the right data under another address
   --hang-up-after J       close the line after echoing data line J
 
 Timing and output:
@@ -149,7 +155,8 @@ Timing and output:
   --program-delay MS      time to program one data line (0)
   --transcript FILE       write every received item to FILE
   --link PATH             symlink PATH to the port (removed at exit)
-  --help                  this text
+  -h, --help              this text
+  -V, --version           the program version
 )";
 }
 

@@ -12,6 +12,7 @@ struct SimCommand {
     SimOptions options;
     bool help = false;
     std::string error;  // non-empty: bad usage
+    bool version = false;
 };
 
 SimCommand parseSimArgs(const std::vector<std::string>& args);  // without the program name

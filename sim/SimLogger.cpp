@@ -50,6 +50,7 @@ struct SimLogger::Impl {
     ItemFramer framer;
     Outbox outbox;
     int exchange = 0;
+    TimePoint restartedAt{};  // end of the restart after the last finish request
 
     int wakeFd = -1;
     std::atomic<bool> stopping{false};
@@ -147,8 +148,10 @@ void SimLogger::Impl::answer(const std::string& item, TimePoint now) {
     {
         std::lock_guard lock(m);
         transcript.add(item);
+        if (now < restartedAt) return;  // a restarting logger hears nothing
         a = model.handle(item);
     }
+    if (a.restarts) restartedAt = now + std::chrono::milliseconds(opt.restartMs);
     if (opt.silent) return;
     auto f = faults.find(n);
     std::optional<Delivery> delivery = applyFault(a, f == faults.end() ? nullptr : &f->second);

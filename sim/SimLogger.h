@@ -47,8 +47,10 @@ struct SimOptions {
     std::set<int> exceptionFlagOn;
     std::optional<int> wrongEchoLine;          // data line index (in order received) echoed wrongly
     bool wrongEchoAlways = false;              // ... every time that block is sent, not just once
+    bool wrongEchoNamesOtherBlock = false;     // ... with the right data under another address
     std::optional<int> hangUpAfterLine;        // close the master after echoing this data line
     std::optional<uint16_t> classAfterRestart; // run this class after finishing instead of imageClass
+    int restartMs = 0;                         // deaf and silent this long after the finish request
     bool paced = false;                        // 1.0417 ms per character both ways
     int programDelayMs = 0;                    // per data line
     std::string transcriptPath;                // everything received, one item per line

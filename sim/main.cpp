@@ -4,6 +4,7 @@
 #include <iostream>
 #include <pthread.h>
 
+#include "app/ProgramVersion.h"
 #include "sim/SimArgs.h"
 #include "sim/SimLogger.h"
 
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
     SimCommand cmd = parseSimArgs(std::vector<std::string>(argv + 1, argv + argc));
     if (cmd.help) {
         std::cout << simUsage();
+        return 0;
+    }
+    if (cmd.version) {
+        std::cout << ardel::versionText("ardel33-sim");
         return 0;
     }
     if (!cmd.error.empty()) {

@@ -32,7 +32,7 @@ void checkImage(const std::vector<std::string>& lines) {
     if (lines.size() < 2) throw InvalidImage{0, "no data lines before the end record"};
 }
 
-// Line number in the file of image entry `index` (entries skip lines holding "=").
+// Line number in the file of image entry `index` (entries skip the key=value lines).
 std::size_t fileLineOf(const std::string& fileName, std::size_t index) {
     std::size_t fileLine = 0, entry = 0;
     try {
@@ -40,7 +40,7 @@ std::size_t fileLineOf(const std::string& fileName, std::size_t index) {
         std::string line;
         while (file.readLine(line, std::string::npos)) {
             ++fileLine;
-            if (line.find('=') != std::string::npos) continue;
+            if (!isImageLine(line)) continue;
             if (entry++ == index) return fileLine;
         }
     } catch (const UpdateFileError&) {
@@ -99,12 +99,10 @@ int main(int argc, char** argv) {
     }
     const std::string input = argv[1], output = argv[2];
     try {
-        TBl3FileHeader header;
-        readFileHeader(input, header);
-        std::vector<std::string> lines = loadImageLines(input);
-        checkImage(lines);
+        const UpdateFileImage image = readUpdateFile(input);
+        checkImage(image.lines);
         std::ofstream out(output, std::ios::binary | std::ios::trunc);
-        out << generate(input, header, lines);
+        out << generate(input, image.header, image.lines);
         out.close();
         if (!out) {
             std::remove(output.c_str());

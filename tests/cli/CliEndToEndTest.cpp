@@ -1,6 +1,10 @@
 // ardel33-cli as a program against the simulated logger on real pseudo-terminals.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "tests/common/TempDir.h"
+#include "tests/common/UpdateFileText.h"
 #include "CliProcess.h"
 #include "images/uFWVersions.h"
 #include "link/CommandFrame.h"
@@ -30,7 +35,10 @@ using Texts = std::vector<std::string>;
 constexpr auto kHangLimit = 60s;       // only catches a hang; a full run takes about 3 s
 constexpr int kInternAccess = 7351;    // the default build setting
 constexpr int kExitUsage = 2;
-constexpr auto kSignalGap = 200ms;     // well inside the 1500 ms wait before a restart
+constexpr auto kSignalGap = 200ms;
+// The program ends within 100 ms of a cancel during the 1500 ms wait before a restart; a
+// generous bound for a loaded machine that a program sitting the wait out still exceeds.
+constexpr auto kWellInsideTheWait = 750ms;
 
 struct Result {
     std::optional<int> status;
@@ -109,10 +117,11 @@ protected:
         std::ofstream(dir / "Tavenor" / "Ardel.conf") << "[General]\nintern=" << kInternAccess << "\n";
     }
 
-    std::unique_ptr<CliProcess> start(const std::vector<std::string>& args, bool stderrOnTerminal = false) {
+    std::unique_ptr<CliProcess> start(const std::vector<std::string>& args, bool stderrOnTerminal = false,
+                                      bool stdoutHeld = false, int stdinFd = -1) {
         return std::make_unique<CliProcess>(ARDEL_CLI_PATH, args,
                                             std::map<std::string, std::string>{{"XDG_CONFIG_HOME", dir.string()}},
-                                            stderrOnTerminal);
+                                            stderrOnTerminal, stdoutHeld, stdinFd);
     }
 
     // The update file with its record lines (those without "=") passed through `change`.
@@ -353,11 +362,53 @@ TEST_F(CliEndToEnd, CancelDuringTheRestartWaitEndsTheNextRun) {
     EXPECT_EQ(r.texts.back(), "Process cancelled!");
 }
 
-TEST_F(CliEndToEnd, SecondSignalEndsTheProgramAtOnce) {
+// True while the tty at `path` carries the exclusive flag (root is not bound by it, so ask).
+bool exclusiveFlagSet(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return true;  // EBUSY for a user bound by the flag
+    int exclusive = 0;
+    const bool asked = ::ioctl(fd, TIOCGEXCL, &exclusive) == 0;
+    ::close(fd);
+    return !asked || exclusive != 0;
+}
+
+// The immediate exit skips the port's close; the flag is cleared all the same, or no ordinary
+// user could open the port while the adapter stays plugged in.
+TEST_F(CliEndToEnd, SecondSignalClearsThePortsExclusiveFlag) {
+    sim::SimLogger logger(with([](auto& o) { o.programDelayMs = 2; }));
+    auto p = start({"--port", logger.slavePath()});
+    ASSERT_TRUE(p->waitForStdout("Progress 10%", kHangLimit)) << p->out();
+    ASSERT_TRUE(exclusiveFlagSet(logger.slavePath())) << "the port should be open now";
+    // Two different signals while stopped: both are taken, one after the other, on the
+    // continue, before the worker could close the port.
+    p->signal(SIGSTOP);
+    p->signal(SIGINT);
+    p->signal(SIGTERM);
+    p->signal(SIGCONT);
+    const Result r = finish(*p);
+    // Threads may take the two in either order; the second one ends the program.
+    EXPECT_TRUE(r.status == 128 + SIGINT || r.status == 128 + SIGTERM) << (r.status ? *r.status : -1);
+    EXPECT_FALSE(exclusiveFlagSet(logger.slavePath()));
+}
+
+// A cancel during the wait does not sit out the rest of its 1500 ms.
+TEST_F(CliEndToEnd, CancelDuringTheRestartWaitEndsTheProgramPromptly) {
     sim::SimLogger logger(with([](auto& o) { o.silent = true; }));
     auto p = start({"--port", logger.slavePath()});
-    // The window's thread sleeps 1500 ms before the restart: no run can end in between.
     ASSERT_TRUE(p->waitForStdout("Repeat update because communication error!", kHangLimit)) << p->out();
+    const auto signalled = std::chrono::steady_clock::now();
+    p->signal(SIGTERM);
+    const Result r = finish(*p);
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, kWellInsideTheWait);
+    EXPECT_EQ(r.status, 20) << r.out;
+}
+
+TEST_F(CliEndToEnd, SecondSignalEndsTheProgramAtOnce) {
+    // Two runs print more than the one-page pipe holds (the first fails at a late line).
+    sim::SimLogger logger(with([](auto& o) { o.wrongEchoLine = 1700; }));
+    auto p = start({"--port", logger.slavePath()}, false, true);
+    // Blocked in its output, as behind a paused pager, the program cannot end on a cancel.
+    ASSERT_TRUE(p->waitUntilStdoutBlocks(kHangLimit));
     p->signal(SIGINT);
     // Two signals pending at once merge into one; give the first time to be taken.
     std::this_thread::sleep_for(kSignalGap);
@@ -416,29 +467,78 @@ TEST_F(CliEndToEnd, UpdateFromAFileInInternMode) {
     EXPECT_EQ(logger.flash(), embeddedImage().flash);
 }
 
-TEST_F(CliEndToEnd, FileImageWithAnUnreadableLineEndsWith43) {
+// A file the run would refuse at its end line or at one of its lines is refused before the
+// port is opened: same texts, same exit status, and not one byte to the logger.
+struct BadFileCase {
+    const char* name;
+    std::function<void(std::vector<std::string>&)> change;  // of the record lines
+    int status;
+    Texts endTexts;  // after "Start at serial port ..."
+};
+
+void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
+
+class CliBadFileImage : public CliEndToEnd, public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(CliBadFileImage, EndsBeforeThePortIsOpened) {
+    const BadFileCase& c = GetParam();
     enableInternMode();
     sim::SimLogger logger;
-    const std::string file = updateFile([](auto& lines) {
-        for (char& c : lines[3]) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    });
-    const Result r = run({"--port", logger.slavePath(), "--file", file});
-    EXPECT_EQ(r.status, 43) << r.out << r.err;
-    ASSERT_GE(r.texts.size(), 2u);
-    // The window shows the outcome text only as a message; the CLI prints it all the same.
-    EXPECT_EQ(r.texts[r.texts.size() - 2], "Aborted because conversion error at line  3 !");
-    EXPECT_EQ(r.texts.back(), "Aborted because conversion error!");
+    const Result r = run({"--port", logger.slavePath(), "--file", updateFile(c.change)});
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    Texts expected = {"Start at serial port \"" + logger.slavePath() + "\""};
+    expected.insert(expected.end(), c.endTexts.begin(), c.endTexts.end());
+    EXPECT_EQ(r.texts, expected);
+    EXPECT_TRUE(logger.transcript().empty()) << "the logger was touched";
 }
 
-TEST_F(CliEndToEnd, FileImageWithoutItsEndLineEndsWith42) {
+const Texts kConversionErrorAt3 = {"Aborted because conversion error at line  3 !", "Aborted because conversion error!"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CliBadFileImage,
+    ::testing::Values(
+        BadFileCase{"LowerCaseLine43",
+                    [](auto& lines) {
+                        for (char& c : lines[3]) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                    },
+                    43, kConversionErrorAt3},
+        BadFileCase{"RecordLineWithEquals43", [](auto& lines) { lines[3][20] = '='; }, 43, kConversionErrorAt3},
+        BadFileCase{"WrongChecksumAtALateLine43",
+                    [](auto& lines) { lines[1000].back() = lines[1000].back() == '0' ? '1' : '0'; }, 43,
+                    {"Aborted because conversion error at line  1000 !", "Aborted because conversion error!"}},
+        BadFileCase{"NoEndLine42", [](auto& lines) { lines.pop_back(); }, 42,
+                    {"Aborted because last line is wrong !"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The same file through a pipe and through a FIFO, its first read block ending on a line end:
+// every line reaches the logger, as from a regular file.
+TEST_F(CliEndToEnd, UpdateFileThroughStdinWhoseWriterHasGone) {
     enableInternMode();
+    const UpdateFileText file = blockBoundaryOnALineEnd(ARDEL_FIRMWARE_FILE);
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    ASSERT_GE(::fcntl(ends[1], F_SETPIPE_SZ, static_cast<int>(2 * file.text.size())), 0);
+    ASSERT_EQ(::write(ends[1], file.text.data(), file.text.size()), static_cast<ssize_t>(file.text.size()));
+    ::close(ends[1]);
     sim::SimLogger logger;
-    const std::string file = updateFile([](auto& lines) { lines.pop_back(); });
-    const Result r = run({"--port", logger.slavePath(), "--file", file});
-    EXPECT_EQ(r.status, 42) << r.out << r.err;
-    ASSERT_FALSE(r.texts.empty());
-    EXPECT_EQ(r.texts.back(), "Aborted because last line is wrong !");
-    EXPECT_EQ(countOf(logger.transcript(), ":0100000531C9"), 0u) << "nothing programmed";
+    auto p = start({"--port", logger.slavePath(), "--file", "/dev/stdin"}, false, false, ends[0]);
+    ::close(ends[0]);
+    const Result r = finish(*p);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(logger.flash() == embeddedImage().flash) << logger.flash().size() << " blocks programmed";
+}
+
+TEST_F(CliEndToEnd, UpdateFileThroughAFifo) {
+    enableInternMode();
+    const std::string fifo = (dir / "update.fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string file = write("boundary.upd", blockBoundaryOnALineEnd(ARDEL_FIRMWARE_FILE).text);
+    CliProcess writer("/bin/sh", {"-c", "exec cat \"$0\" > \"$1\"", file, fifo}, {});
+    sim::SimLogger logger;
+    const Result r = run({"--port", logger.slavePath(), "--file", fifo});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(logger.flash() == embeddedImage().flash) << logger.flash().size() << " blocks programmed";
+    EXPECT_EQ(writer.wait(kHangLimit), 0) << "the writer could not write everything";
 }
 
 TEST_F(CliEndToEnd, ProgressBarOnlyOnATerminal) {

@@ -131,8 +131,9 @@ TEST(NotificationQueue, HandsOverInPostingOrderAcrossThreads) {
         for (int i = 0; i < kCount; ++i) q.post({note::kProgress, i});
     });
     for (int i = 0; i < kCount; ++i) {
-        const Notification n = q.take();
-        ASSERT_EQ(n.value, i);
+        const std::optional<Notification> n = q.takeFor(std::chrono::seconds(10));
+        ASSERT_TRUE(n.has_value());
+        ASSERT_EQ(n->value, i);
     }
     poster.join();
 }

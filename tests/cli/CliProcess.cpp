@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <system_error>
@@ -48,15 +49,20 @@ bool openTerminal(int ends[2]) {
 }  // namespace
 
 CliProcess::CliProcess(const std::string& program, const std::vector<std::string>& args,
-                       const std::map<std::string, std::string>& env, bool stderrOnTerminal) {
+                       const std::map<std::string, std::string>& env, bool stderrOnTerminal, bool stdoutHeld,
+                       int stdinFd) {
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
+    if (stdoutHeld && fcntl(outPipe[0], F_SETPIPE_SZ, 1) < 0)  // rounded up to one page
+        throw std::system_error(errno, std::generic_category(), "F_SETPIPE_SZ");
+    FOut.held = stdoutHeld;
     if (stderrOnTerminal ? !openTerminal(errPipe) : pipe2(errPipe, O_CLOEXEC) != 0)
         throw std::system_error(errno, std::generic_category(), "stderr");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+    if (stdinFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdinFd, STDIN_FILENO);
     std::vector<std::string> argStrings{program};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<std::string> envStrings = mergedEnvironment(env);
@@ -81,6 +87,7 @@ CliProcess::~CliProcess() {
         kill(FPid, SIGKILL);
         waitpid(FPid, nullptr, 0);
     }
+    releaseStdout();
     joinReaders();
     close(FOut.fd);
     close(FErr.fd);
@@ -91,10 +98,20 @@ void CliProcess::joinReaders() {
         if (c->reader.joinable()) c->reader.join();
 }
 
+void CliProcess::releaseStdout() {
+    std::lock_guard lock(FMutex);
+    FOut.held = false;
+    FChanged.notify_all();
+}
+
 void CliProcess::startReader(Capture& c) {
     c.reader = std::thread([this, &c] {
         char buffer[4096];
         for (;;) {
+            {
+                std::unique_lock lock(FMutex);
+                FChanged.wait(lock, [&] { return !c.held; });
+            }
             const ssize_t n = read(c.fd, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR) continue;
             std::lock_guard lock(FMutex);
@@ -124,6 +141,7 @@ std::optional<int> CliProcess::wait(std::chrono::milliseconds limit) {
     }
     FStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
     // The pipes close with the child; let the readers collect the rest.
+    releaseStdout();
     joinReaders();
     return FStatus;
 }
@@ -135,6 +153,20 @@ bool CliProcess::waitForStdout(const std::string& text, std::chrono::millisecond
 }
 
 void CliProcess::signal(int sig) { kill(FPid, sig); }
+
+// Linux: the kernel function a sleeping thread waits in (pipe_write, or anon_pipe_write in
+// newer kernels); a pipe nobody reads never wakes it.
+bool CliProcess::waitUntilStdoutBlocks(std::chrono::milliseconds limit) {
+    const std::string wchan = "/proc/" + std::to_string(FPid) + "/wchan";
+    const auto until = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        std::string where;
+        std::getline(std::ifstream(wchan), where);
+        if (where.find("pipe_write") != std::string::npos) return true;
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(kPollStep);
+    }
+}
 
 std::string CliProcess::out() const {
     std::lock_guard lock(FMutex);

@@ -18,8 +18,12 @@ class CliProcess {
 public:
     // Starts `program` with `args`; `env` entries replace or add to the test's environment.
     // stderrOnTerminal: stderr is a pseudo-terminal instead of a pipe.
+    // stdoutHeld: stdout is a pipe of one page that is not read until wait(), so that the
+    // program blocks in its output once the page is full, like a paused pager.
+    // stdinFd: the child's stdin, when not -1 (the caller keeps and closes its own descriptor).
     CliProcess(const std::string& program, const std::vector<std::string>& args,
-               const std::map<std::string, std::string>& env, bool stderrOnTerminal = false);
+               const std::map<std::string, std::string>& env, bool stderrOnTerminal = false,
+               bool stdoutHeld = false, int stdinFd = -1);
     ~CliProcess();  // kills a child that is still running
     CliProcess(const CliProcess&) = delete;
     CliProcess& operator=(const CliProcess&) = delete;
@@ -29,6 +33,8 @@ public:
     // True once stdout contains `text`; false when `limit` passed or stdout closed first.
     bool waitForStdout(const std::string& text, std::chrono::milliseconds limit);
     void signal(int sig);
+    // With stdoutHeld: true once the program's main thread sleeps in a write to the full pipe.
+    bool waitUntilStdoutBlocks(std::chrono::milliseconds limit);
 
     std::string out() const;
     std::string err() const;
@@ -38,9 +44,11 @@ private:
         int fd = -1;
         std::string text;
         bool closed = false;
+        bool held = false;
         std::thread reader;
     };
     void startReader(Capture& c);
+    void releaseStdout();
     void joinReaders();
 
     pid_t FPid = -1;

@@ -205,9 +205,49 @@ TEST_F(UpdateFileTest, ImageLines) {
         {"empty line after end", ":00000001FF\r\n\r\n", {":00000001FF", ""}},
         {"LF CR is two breaks", ":A\n\r:B", {":A", "", ":B"}},
         {"single break", "\n", {""}},
-        {"any = removes the line", ":A=\r\n=\r\n:B\r\nfoo bar=baz\r\n", {":B"}},
+        {"key=value lines are removed", "=\r\n:B\r\nfoo bar=baz\r\n x:=1\r\n", {":B"}},
+        // One flipped bit turns '9' into '=': the line stays, and fails the run as malformed.
+        {"a record line with = stays", ":A=\r\n:10=0\r\n", {":A=", ":10=0"}},
     };
     for (const auto& c : cases) EXPECT_EQ(loadImageLines(write("l.upd", c.content)), c.lines) << c.what;
+}
+
+// ---- header and lines from one read ----------------------------------------------------
+
+TEST_F(UpdateFileTest, OneReadGivesTheHeaderAndTheImageLines) {
+    const std::string header = joined(kGoodHeader);
+    const LinesCase cases[] = {
+        {"header and body", header + ":A\r\n:B=\r\n:00000001FF\r\n", {":A", ":B=", ":00000001FF"}},
+        {"header only", header, {}},
+        // A missing date line leaves its place to the first record line, which stays in the image.
+        {"date missing", joined(HeaderLines(kGoodHeader.begin(), kGoodHeader.begin() + 7)) + ":A\r\n:B\r\n",
+         {":A", ":B"}},
+    };
+    for (const auto& c : cases) {
+        const std::string file = write("u.upd", c.content);
+        TBl3FileHeader separately;
+        readFileHeader(file, separately);
+        const UpdateFileImage image = readUpdateFile(file);
+        EXPECT_EQ(image.header, separately) << c.what;
+        EXPECT_EQ(image.lines, c.lines) << c.what;
+        EXPECT_EQ(image.lines, loadImageLines(file)) << c.what;
+    }
+}
+
+TEST_F(UpdateFileTest, OneReadRaisesWhatEitherReadRaises) {
+    const std::string files[] = {
+        write("bad-header.upd", joined(with(2, "class=x")) + ":A\r\n"),
+        write("huge.upd", joined(kGoodHeader) + std::string(17u * 1024 * 1024, 'A')),
+        (dir / "missing.upd").string(),
+    };
+    for (const std::string& file : files) {
+        try {
+            readUpdateFile(file);
+            ADD_FAILURE() << "no error for " << file;
+        } catch (const UpdateFileError& e) {
+            EXPECT_NE(std::string(e.what()).find("(file " + file + ")"), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // The generic worker against a scripted port: frames, lines, retries, progress and run endings.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
+#include <functional>
 #include <new>
+#include <thread>
 
 #include "FakePort.h"
 #include "RecordingSink.h"
@@ -120,6 +124,25 @@ TEST_P(FrameAttempts, RetriesAndOutcome) {
 
 INSTANTIATE_TEST_SUITE_P(Frames, FrameAttempts, ::testing::ValuesIn(kFrameCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The logger needs the 100 ms between attempts; after the last one there is nothing to wait for.
+TEST_F(WorkerTest, AttemptsAreAtLeast100msApartAndTheLastIsNotWaitedAfter) {
+    using Clock = std::chrono::steady_clock;
+    auto w = attached();
+    const std::function<void()> exchanges[] = {
+        [&] { w->sendCommand(true, command::kIdentify); },
+        [&] { w->sendLine(":0100000531C9", 1, true); },
+    };
+    for (const auto& exchange : exchanges) {
+        wire->writeTimes.clear();
+        EXPECT_EQ(outcomeOf(exchange), outcome::kNoAnswer);
+        const auto ended = Clock::now();
+        ASSERT_EQ(wire->writeTimes.size(), 5u);
+        for (size_t i = 1; i < wire->writeTimes.size(); ++i)
+            EXPECT_GE(wire->writeTimes[i] - wire->writeTimes[i - 1], std::chrono::milliseconds(100)) << "attempt " << i + 1;
+        EXPECT_LT(ended - wire->writeTimes.back(), std::chrono::milliseconds(100)) << "a pause after the last attempt";
+    }
+}
 
 TEST_F(WorkerTest, ShortFrameWriteIsAFailedAttempt) {
     wire->writeShortBy = 1;
@@ -390,6 +413,31 @@ TEST_F(WorkerTest, CancelAndWaitStopsARunningWorker) {
     EXPECT_EQ(sink->finals()[0].code, note::kFailed);
     EXPECT_EQ(sink->finals()[0].value, outcome::kCancelled);
     EXPECT_TRUE(wire->closed);  // the worker was freed with its port
+}
+
+// The procedure's long pauses (2000 ms after the finish request) end as soon as a cancel comes.
+TEST_F(WorkerTest, CancelEndsALongPauseAtOnce) {
+    using Clock = std::chrono::steady_clock;
+    std::atomic<bool> pausing{false};
+    auto w = worker();
+    w->body = [&](ScriptedWorker& s) {
+        pausing = true;
+        s.pause(timing::kRestart);
+        s.sendCommand(true, command::kIdentify);
+    };
+    std::thread t([&] { w->Execute(); });
+    while (!pausing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto cancelledAt = Clock::now();
+    cancel = true;
+    const bool ended = sink->waitForFinal(std::chrono::seconds(10));
+    const auto took = Clock::now() - cancelledAt;
+    t.join();
+    ASSERT_TRUE(ended);
+    // A generous bound on a loaded machine, still far below the 1900 ms the pause had left.
+    EXPECT_LT(took, std::chrono::milliseconds(500));
+    ASSERT_EQ(sink->finals().size(), 1u);
+    EXPECT_EQ(sink->finals()[0].value, outcome::kCancelled);
 }
 
 TEST_F(WorkerTest, ExitWhileAWorkerRunsDoesNotCrash) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -16,6 +17,7 @@ namespace ardel::test {
 
 struct FakeWire {
     std::vector<std::vector<uint8_t>> writes;   // bytes of each write call
+    std::vector<std::chrono::steady_clock::time_point> writeTimes;
     std::deque<std::vector<uint8_t>> answers;   // one per read call; empty queue = time-out
     int reads = 0;
     bool failClear = false, failPurge = false, failWrite = false, failRead = false;
@@ -39,6 +41,7 @@ public:
         if (FWire->failWrite) return false;
         written = count >= FWire->writeShortBy ? count - FWire->writeShortBy : 0;
         FWire->writes.emplace_back(data, data + written);
+        FWire->writeTimes.push_back(std::chrono::steady_clock::now());
         return true;
     }
     bool read(uint8_t* data, size_t count, size_t& received) override {

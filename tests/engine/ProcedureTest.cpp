@@ -118,8 +118,12 @@ Sequence join(std::initializer_list<Sequence> parts) {
     return s;
 }
 
+// The logger is deaf while it restarts: only the 2000 ms pause gets the final identify answered.
+constexpr int kRestartMs = 1800;
+
 TEST_F(Procedure, FullUpdateOfTheEmbeddedImage) {
     pauseScale = 1.0;
+    simOptions.restartMs = kRestartMs;
     run();
     EXPECT_EQ(milestones(), join({kApplicationToBootloader, kDeviceInfo, {{27, 1}, {26, 0}, {20, 26133}, {0, 0}}}));
     EXPECT_EQ(store.SelectedImage, 1);
@@ -228,6 +232,10 @@ const EarlyEnd kEarlyEnds[] = {
      },
      join({kApplicationToBootloader, {{22, 0xFFFF}, {23, 19}, {24, 0}, {25, 0xFFFF}, {27, 1}, {10, 70}}}), nullptr,
      false},
+    {"OtherPrint", [](sim::SimOptions& s, RunOptions&) { s.print = 18; },
+     join({kApplicationToBootloader, {{22, 15}, {23, 18}, {24, 0}, {25, 26133}, {27, 1}, {10, 47}}}), nullptr, true},
+    {"OtherKnownPlatform", [](sim::SimOptions& s, RunOptions&) { s.platform = 14; },
+     join({kApplicationToBootloader, {{22, 14}, {23, 19}, {24, 0}, {25, 26133}, {27, 1}, {10, 47}}}), nullptr, true},
     {"InfoRequestUnanswered",
      [](sim::SimOptions& s, RunOptions&) {
          s.startInBootloader = true;
@@ -253,24 +261,50 @@ TEST_P(EarlyEnds, NotificationsAndNothingProgrammed) {
 INSTANTIATE_TEST_SUITE_P(Runs, EarlyEnds, ::testing::ValuesIn(kEarlyEnds),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Procedure, WrongEchoOfADataLine) {
+// The whole echo counts: other data, or the same data under another address (a well-formed
+// line with a correct checksum either way).
+class WrongEcho : public Procedure, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WrongEcho, OfADataLine) {
     simOptions.wrongEchoLine = 5;
+    simOptions.wrongEchoNamesOtherBlock = GetParam();
     run();
     EXPECT_EQ(tail(3), (Sequence{{26, 0}, {11, 5}, {10, 44}}));
     EXPECT_EQ(logger->programOrder().size(), 6u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Echoes, WrongEcho, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "OtherAddress" : "OtherData"; });
 
 TEST_F(Procedure, WrongEchoOfTheVectorTableLine) {
     simOptions.wrongEchoLine = static_cast<int>(EmbeddedLineCount) - 2;  // received last
     run();
     EXPECT_EQ(tail(2), (Sequence{{11, kVectorLineIndex}, {10, 44}}));
     EXPECT_EQ(sink->values(note::kVectorTable), (std::vector<int32_t>{0, 1}));
-    EXPECT_EQ(logger->programOrder().back(), kVectorTableBlock);
+    const auto order = logger->programOrder();
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.back(), kVectorTableBlock);
 }
 
 // ---- file images (index 0) ----
 
 const std::string kEnd(kEndLine);
+
+std::vector<std::string> embeddedImageWith(int j, size_t pos, char c) {
+    std::vector<std::string> lines(EmbeddedLines, EmbeddedLines + EmbeddedLineCount);
+    lines[j][pos] = c;
+    return lines;
+}
+
+// The embedded image with the checksum of line j spoiled.
+std::vector<std::string> wrongChecksumAt(int j) {
+    const std::string line(EmbeddedLines[j]);
+    return embeddedImageWith(j, line.size() - 1, line.back() == '0' ? '1' : '0');
+}
+
+std::vector<std::string> withoutTheEndLine() {
+    return std::vector<std::string>(EmbeddedLines, EmbeddedLines + EmbeddedLineCount - 1);
+}
 
 // Built on first use: the embedded lines are not ready during static initialisation.
 
@@ -278,33 +312,50 @@ struct FileCase {
     const char* name;
     std::vector<std::string> lines;
     uint16_t bootloader;
-    Sequence expectedTail;
-    size_t linesProgrammed;
+    bool readInfoOnly;
+    Sequence expected;  // everything posted but progress and vector-table notes
+    bool portUsed;      // false: the run ended before the port was opened
 };
 void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 
+const Sequence kUpToTheFileImage = join({kApplicationToBootloader, kDeviceInfo, {{27, 0}}});
+
+// A file that phase D or E would refuse is refused before the logger is touched, with the
+// same notifications; a file that would not match the logger ends when it does not match.
 const std::vector<FileCase>& fileCases() {
     static const std::vector<FileCase> cases = {
-        {"BootloaderFourNeverMatches", {embeddedLine(0), kEnd}, kUnknownId, {{27, 0}, {10, 47}}, 0},
-        {"BlankLine", {embeddedLine(0), "", kEnd}, 3, {{26, 0}, {12, 1}, {10, 43}}, 1},
-        {"EmptyLineAfterTheEnd", {embeddedLine(0), kEnd, ""}, 3, {{27, 0}, {10, 42}}, 0},
-        {"LowerCaseEnd", {embeddedLine(0), ":00000001ff"}, 3, {{27, 0}, {10, 42}}, 0},
-        {"OnlyTheEndLine", {kEnd}, 3, {{27, 0}, {10, 42}}, 0},
-        {"OnlyHeader", {}, 3, {{27, 0}, {10, 42}}, 0},
+        {"BootloaderFourNeverMatches", {embeddedLine(0), kEnd}, kUnknownId, false,
+         join({kUpToTheFileImage, {{10, 47}}}), true},
+        {"BlankLine", {embeddedLine(0), "", kEnd}, 3, false, {{12, 1}, {10, 43}}, false},
+        {"RecordLineWithEquals", embeddedImageWith(1, 20, '='), 3, false, {{12, 1}, {10, 43}}, false},
+        {"WrongChecksumAtALateLine", wrongChecksumAt(1000), 3, false, {{12, 1000}, {10, 43}}, false},
+        {"NoEndLine", withoutTheEndLine(), 3, false, {{10, 42}}, false},
+        {"EmptyLineAfterTheEnd", {embeddedLine(0), kEnd, ""}, 3, false, {{10, 42}}, false},
+        {"LowerCaseEnd", {embeddedLine(0), ":00000001ff"}, 3, false, {{10, 42}}, false},
+        {"OnlyTheEndLine", {kEnd}, 3, false, {{10, 42}}, false},
+        {"OnlyHeader", {}, 3, false, {{10, 42}}, false},
+        // The end is checked before the lines, as phase D comes before phase E.
+        {"BlankLineAndNoEnd", {"", embeddedLine(0)}, 3, false, {{10, 42}}, false},
+        // Known to be bad before the logger is asked whether it would match.
+        {"BadFileForAnotherLogger", {embeddedLine(0), kEnd, ""}, kUnknownId, false, {{10, 42}}, false},
+        // Reading the device information alone does not use the image's lines.
+        {"BadFileWhenOnlyReadingInfo", {embeddedLine(0), ""}, 3, true, join({kUpToTheFileImage, {{10, 70}}}), true},
     };
     return cases;
 }
 
 class FileImages : public Procedure, public ::testing::WithParamInterface<FileCase> {};
 
-TEST_P(FileImages, EndBeforeOrDuringProgramming) {
+TEST_P(FileImages, EndWithoutProgramming) {
     const FileCase& c = GetParam();
     TBl3FileHeader h = EmbeddedHeader;
     h.ardel_bl = c.bootloader;
     useFileImage(c.lines, h);
+    runOptions.ReadInfoOnly = c.readInfoOnly;
     run();
-    EXPECT_EQ(tail(c.expectedTail.size()), c.expectedTail);
-    EXPECT_EQ(logger->programOrder().size(), c.linesProgrammed);
+    EXPECT_EQ(milestones(), c.expected);
+    EXPECT_EQ(!logger->transcript().empty(), c.portUsed);
+    EXPECT_TRUE(logger->programOrder().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, FileImages, ::testing::ValuesIn(fileCases()),
@@ -325,6 +376,25 @@ TEST_F(Procedure, FileImageSkipsRecordsThatAreNotFullDataLines) {
     EXPECT_EQ(sink->values(note::kProgress), (std::vector<int32_t>{19, 39, 59}));
     EXPECT_EQ(logger->programOrder(),
               (std::vector<uint16_t>{addressOf(embeddedLine(0)), addressOf(embeddedLine(1)), kVectorTableBlock}));
+}
+
+// A generation-1 bootloader reports platform 0 and print 0 and is not asked for information;
+// an image made for it is started and finished with its own request codes.
+TEST_F(Procedure, Generation1UpdatesAnImageMadeForIt) {
+    simOptions.bootloaderGeneration = 1;
+    TBl3FileHeader h = EmbeddedHeader;
+    h.ardel_platform = 0;
+    h.ardel_print = 0;
+    useFileImage(smallImageWithSkippedRecords(), h);
+    run();
+    EXPECT_EQ(milestones(), (Sequence{{20, 26133}, {21, 0x0350}, {20, 0xC800}, {21, 0}, {22, 0}, {23, 0}, {24, 0},
+                                      {25, 26133}, {27, 0}, {26, 0}, {20, 26133}, {0, 0}}));
+    EXPECT_TRUE(received(":0100000511E9"));
+    EXPECT_TRUE(received(":0100000513E7"));
+    EXPECT_FALSE(received(":0100000520DA"));
+    EXPECT_EQ(logger->programOrder(),
+              (std::vector<uint16_t>{addressOf(embeddedLine(0)), addressOf(embeddedLine(1)), kVectorTableBlock}));
+    EXPECT_FALSE(logger->inBootloader());
 }
 
 TEST_F(Procedure, LaterVectorTableLineReplacesTheKeptOne) {

@@ -18,6 +18,7 @@ public:
     using TCommThread::FRecord;
     using TCommThread::FRxCnt;
     using TCommThread::getRxLine;
+    using TCommThread::pause;
     using TCommThread::requestInfo;
     using TCommThread::sendCommand;
     using TCommThread::sendLine;

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -13,8 +16,11 @@
 #include "Scenario.h"
 #include "WorkerRun.h"
 #include "engine/uExceptions1V0.h"
+#include "images/UpdateFileSource.h"
 #include "images/uFWVersions.h"
+#include "images/uFW_ARDEL33_V3_80_PF15_PR19_BL3_0.h"
 #include "link/CommandFrame.h"
+#include "link/uFlash.h"
 #include "link/uRS232.h"
 #include "sim/SimLogger.h"
 
@@ -43,6 +49,47 @@ bool portOpensAgain(const std::string& path) {
     return opened;
 }
 
+// An update file with the embedded image's header and blocks but other data in every block:
+// a success that installed the embedded image instead shows in the flash.
+class OtherDataFile {
+public:
+    OtherDataFile() {
+        std::random_device rd;
+        FDir = std::filesystem::temp_directory_path() / ("ardel-matrix-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(FDir);
+        path = (FDir / "other-data.upd").string();
+        for (const std::string& line : embeddedImageLines()) lines.push_back(withOtherData(line));
+        const TBl3FileHeader& h = EmbeddedHeader;
+        std::ofstream out(path, std::ios::binary);
+        out << "bootloader=" << h.ardel_bl << "\r\nbootloader version=" << h.ardel_bl_ver << "\r\nclass=" << h.ardel_class
+            << "\r\nversionH=" << h.ardel_verH << "\r\nversionL=" << h.ardel_verL << "\r\nplatform=" << h.ardel_platform
+            << "\r\nprint=" << h.ardel_print << "\r\ndate=" << h.ardel_date << "\r\n";
+        for (const std::string& line : lines) out << line << "\r\n";
+    }
+    ~OtherDataFile() { std::filesystem::remove_all(FDir); }
+    OtherDataFile(const OtherDataFile&) = delete;
+    OtherDataFile& operator=(const OtherDataFile&) = delete;
+
+    std::string path;
+    std::vector<std::string> lines;
+
+private:
+    static std::string withOtherData(const std::string& line) {
+        RecordBuffer rec;
+        if (!parseLine(line, rec) || rec.type != record::kData) return line;
+        for (int i = 0; i < rec.count; ++i) rec.data[i] ^= 0xA5;
+        std::string changed;
+        buildLine(rec, changed);
+        return changed;
+    }
+    std::filesystem::path FDir;
+};
+
+const OtherDataFile& otherDataFile() {
+    static const OtherDataFile file;
+    return file;
+}
+
 void checkOutcome(const Scenario& s, const RunResult& r) {
     ASSERT_TRUE(r.final) << "the last notification is not a final one";
     if (!s.expectedFinal) return;
@@ -60,15 +107,15 @@ void checkOutcome(const Scenario& s, const RunResult& r) {
 }
 
 // Success means the logger holds the image and came back with its class.
-void checkSuccess(const RunResult& r, const sim::SimLogger& logger, const ImageStore& store) {
+void checkSuccess(const Scenario& s, const RunResult& r, const sim::SimLogger& logger, const ImageStore& store) {
     if (!r.final || r.final->code != note::kDone) return;
-    EXPECT_EQ(flashDiffersFromImage(logger), "");
+    EXPECT_EQ(flashDiffersFromImage(logger, s.updateFile ? otherDataFile().lines : embeddedImageLines()), "");
     const auto lastClass = std::find_if(r.posted.rbegin(), r.posted.rend(), [](const Notification& n) { return n.code == note::kClass; });
     ASSERT_NE(lastClass, r.posted.rend());
     EXPECT_EQ(lastClass->value, kServedClass);
     EXPECT_EQ(logger.applicationClass(), kServedClass);
     EXPECT_FALSE(logger.inBootloader());
-    EXPECT_EQ(store.SelectedImage, 1);
+    EXPECT_EQ(store.SelectedImage, s.updateFile ? 0 : 1);
 }
 
 void checkProgress(const RunResult& r) {
@@ -87,6 +134,7 @@ void runScenario(const Scenario& s) {
     const int threadsBefore = threadCount();
     {
         ImageStore store;
+        if (s.updateFile) prepareSource(store, otherDataFile().path);
         sim::SimLogger logger(s.sim);
         const std::string port = logger.slavePath();
         RunResult r;
@@ -103,7 +151,7 @@ void runScenario(const Scenario& s) {
                     r.final ? r.final->code : -1, r.final ? r.final->value : -1, static_cast<long long>(r.duration.count()));
         EXPECT_EQ(r.finalCount, 1);
         checkOutcome(s, r);
-        checkSuccess(r, logger, store);
+        checkSuccess(s, r, logger, store);
         checkProgress(r);
         EXPECT_EQ(vectorTableOutOfOrder(logger.programOrder()), "");
         if (!logger.hungUp()) {

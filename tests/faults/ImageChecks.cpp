@@ -11,29 +11,34 @@ namespace ardel::faults {
 
 namespace {
 
-// The blocks of the embedded image, the end record excluded.
-std::vector<RecordBuffer> imageRecords() {
+// The 64-byte data records among an image's lines.
+std::vector<RecordBuffer> dataRecords(const std::vector<std::string>& lines) {
     std::vector<RecordBuffer> records;
-    for (size_t j = 0; j + 1 < EmbeddedLineCount; ++j) {
+    for (const std::string& line : lines) {
         RecordBuffer rec;
-        parseLine(EmbeddedLines[j], rec);
-        records.push_back(rec);
+        if (parseLine(line, rec) && rec.count == kMaxRecordData && rec.type == record::kData) records.push_back(rec);
     }
     return records;
 }
 
 const std::vector<RecordBuffer>& image() {
-    static const std::vector<RecordBuffer> records = imageRecords();
+    static const std::vector<RecordBuffer> records = dataRecords(embeddedImageLines());
     return records;
 }
 
 }  // namespace
 
-std::string flashDiffersFromImage(const sim::SimLogger& logger) {
+const std::vector<std::string>& embeddedImageLines() {
+    static const std::vector<std::string> lines(EmbeddedLines, EmbeddedLines + EmbeddedLineCount);
+    return lines;
+}
+
+std::string flashDiffersFromImage(const sim::SimLogger& logger, const std::vector<std::string>& imageLines) {
+    const std::vector<RecordBuffer> blocks = dataRecords(imageLines);
     const auto flash = logger.flash();
-    if (flash.size() != image().size())
-        return "flash holds " + std::to_string(flash.size()) + " blocks, the image " + std::to_string(image().size());
-    for (const RecordBuffer& rec : image()) {
+    if (flash.size() != blocks.size())
+        return "flash holds " + std::to_string(flash.size()) + " blocks, the image " + std::to_string(blocks.size());
+    for (const RecordBuffer& rec : blocks) {
         const auto block = flash.find(rec.address());
         if (block == flash.end()) return "block " + std::to_string(rec.address()) + " missing";
         if (block->second.size() != kMaxRecordData ||

@@ -11,9 +11,12 @@ class SimLogger;
 
 namespace ardel::faults {
 
-// Empty when the flash holds exactly the blocks of embedded image 1, byte for byte;
-// otherwise the first difference.
-std::string flashDiffersFromImage(const sim::SimLogger& logger);
+// The lines of embedded image 1, the end record included.
+const std::vector<std::string>& embeddedImageLines();
+
+// Empty when the flash holds exactly the 64-byte data blocks of the image with these lines,
+// byte for byte; otherwise the first difference.
+std::string flashDiffersFromImage(const sim::SimLogger& logger, const std::vector<std::string>& imageLines);
 
 // Empty when the vector-table block, if programmed at all, was programmed only after every
 // other block of the image and nothing else followed it; otherwise what went wrong.

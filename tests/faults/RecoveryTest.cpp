@@ -80,7 +80,7 @@ TEST_P(Recovery, NextRunCompletesTheUpdate) {
     ASSERT_TRUE(cut.final);
     EXPECT_EQ(cut.final->code, note::kFailed);
     EXPECT_EQ(cut.final->value, c.outcome);
-    EXPECT_NE(flashDiffersFromImage(logger), "") << "the first run was not interrupted";
+    EXPECT_NE(flashDiffersFromImage(logger, embeddedImageLines()), "") << "the first run was not interrupted";
     EXPECT_TRUE(logger.inBootloader());
     if (c.hangUp && !c.when) logger.reconnect();
 
@@ -92,7 +92,7 @@ TEST_P(Recovery, NextRunCompletesTheUpdate) {
     ASSERT_FALSE(done.posted.empty());
     EXPECT_EQ(done.posted.front().code, note::kClass);
     EXPECT_EQ(done.posted.front().value, kBootloaderGen3) << "the next run finds the bootloader at once";
-    EXPECT_EQ(flashDiffersFromImage(logger), "");
+    EXPECT_EQ(flashDiffersFromImage(logger, embeddedImageLines()), "");
     EXPECT_EQ(vectorTableOutOfOrder(logger.programOrder()), "");
     EXPECT_FALSE(logger.inBootloader());
     EXPECT_EQ(logger.applicationClass(), kServedClass);

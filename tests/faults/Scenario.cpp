@@ -139,6 +139,7 @@ std::string describeSim(const Scenario& s) {
     if (s.sim.wrongEchoLine) out << ", wrong echo of data line " << *s.sim.wrongEchoLine;
     if (s.sim.hangUpAfterLine) out << ", hang-up after data line " << *s.sim.hangUpAfterLine;
     if (s.cancelAfter) out << ", cancel after " << s.cancelAfter->count() << "ms";
+    if (s.updateFile) out << ", update file";
     return out.str();
 }
 
@@ -188,6 +189,8 @@ Scenario makeScenario(uint64_t seed) {
         s.description = "mixed faults";
         mixedFaults(rng, s, x);
     }
+    // Drawn last, so that a seed still gives its earlier scenarios' faults.
+    s.updateFile = chance(rng, 0.25);
     s.description += describeSim(s);
     return s;
 }

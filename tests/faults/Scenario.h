@@ -20,6 +20,9 @@ struct Scenario {
     std::optional<Notification> expectedFinal;
     std::optional<int32_t> expectedProgrammingError;  // notification 11 before the final one
     bool doneAllowed = false;  // a cancel that may come after the end
+    // The run installs an update file (the embedded image's blocks with other data) instead
+    // of the embedded image.
+    bool updateFile = false;
 };
 
 // The same seed always gives the same scenario.

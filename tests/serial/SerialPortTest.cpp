@@ -99,9 +99,13 @@ TEST_F(SerialPortTest, ReadReturnsAsSoonAsRequestedBytesArrive) {
     EXPECT_LT(took, Millis(readTimeoutMs(kCount) / 2)) << "waited for the deadline";
 }
 
+// Slack above a read's deadline on a loaded machine; far below the deadline's own size.
+constexpr Millis kDeadlineSlack{300};
+
 struct ShortReadCase {
     size_t arrived;
     size_t requested;
+    int deadlineMs;  // written out: 1 ms per requested byte + 200 ms, not computed by the code under test
 };
 
 void PrintTo(const ShortReadCase& c, std::ostream* os) {
@@ -113,7 +117,7 @@ class ShortReadTest : public SerialPortTest, public ::testing::WithParamInterfac
 // Fewer bytes than requested: the read ends at (n + 200) ms with what came; that is a
 // short read, not a failure.
 TEST_P(ShortReadTest, ReturnsWhatArrivedAtTheDeadline) {
-    const auto [arrived, requested] = GetParam();
+    const auto [arrived, requested, deadlineMs] = GetParam();
     pty.send(std::vector<uint8_t>(arrived, 0x5A));
     std::vector<uint8_t> got(requested);
     size_t received = 99;
@@ -121,13 +125,13 @@ TEST_P(ShortReadTest, ReturnsWhatArrivedAtTheDeadline) {
     ASSERT_TRUE(port->read(got.data(), got.size(), received));
     const auto took = elapsedSince(start);
     EXPECT_EQ(received, arrived);
-    EXPECT_GE(took, Millis(readTimeoutMs(requested)));
-    EXPECT_LT(took, Millis(readTimeoutMs(requested)) + kHangGuard);
+    EXPECT_GE(took, Millis(deadlineMs));
+    EXPECT_LT(took, Millis(deadlineMs) + kDeadlineSlack);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShortReadTest,
-                         ::testing::Values(ShortReadCase{0, 8}, ShortReadCase{3, 8}, ShortReadCase{0, 1},
-                                           ShortReadCase{138, 139}));
+                         ::testing::Values(ShortReadCase{0, 8, 208}, ShortReadCase{3, 8, 208},
+                                           ShortReadCase{0, 1, 201}, ShortReadCase{138, 139, 339}));
 
 // A waiting read sleeps in the kernel: a busy loop would burn about as much CPU as it waits.
 TEST_F(SerialPortTest, WaitingReadDoesNotSpin) {

@@ -40,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const SimOptions& o) { return o.wrongEchoLine == 0 && o.hangUpAfterLine == 87; }},
         ArgsCase{{"--image-class", "26140", "--class-after-restart", "26134"},
                  [](const SimOptions& o) { return o.imageClass == 26140 && o.classAfterRestart == 26134; }},
+        ArgsCase{{"--restart-time", "1800", "--wrong-echo-address"},
+                 [](const SimOptions& o) { return o.restartMs == 1800 && o.wrongEchoNamesOtherBlock; }},
         ArgsCase{{"--transcript", "/tmp/t", "--link", "/tmp/l", "--program-delay", "20"},
                  [](const SimOptions& o) {
                      return o.transcriptPath == "/tmp/t" && o.linkPath == "/tmp/l" && o.programDelayMs == 20;

@@ -1,4 +1,5 @@
 // The fault options, seen from the updater's end of the line.
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <unistd.h>
@@ -106,6 +107,7 @@ TEST_F(SimTest, SilentLoggerNeverAnswersButStillListens) {
 struct WrongEchoCase {
     bool always;
     bool resendWrong;
+    bool otherBlock;  // the same data under another address
 };
 
 class WrongEcho : public SimTest, public ::testing::WithParamInterface<WrongEchoCase> {};
@@ -115,6 +117,7 @@ TEST_P(WrongEcho, SecondDataLineEchoedAsAnotherValidLine) {
     o.startInBootloader = true;
     o.wrongEchoLine = 1;
     o.wrongEchoAlways = GetParam().always;
+    o.wrongEchoNamesOtherBlock = GetParam().otherBlock;
     start(o);
     request(request::kStartGen23, 0, 1);
     const std::string first = dataLine(0x0200), second = dataLine(0x0201);
@@ -124,13 +127,18 @@ TEST_P(WrongEcho, SecondDataLineEchoedAsAnotherValidLine) {
     EXPECT_NE(wrong, second);
     EXPECT_TRUE(parseLine(wrong, rec)) << "only an exact comparison should notice";
     EXPECT_EQ(wrong.size(), second.size());
+    RecordBuffer sent;
+    ASSERT_TRUE(parseLine(second, sent));
+    EXPECT_EQ(rec.address() != sent.address(), GetParam().otherBlock);
+    EXPECT_EQ(std::equal(sent.data.begin(), sent.data.begin() + kMaxRecordData, rec.data.begin()), GetParam().otherBlock);
 
     EXPECT_EQ(program(first), first);
     EXPECT_EQ(program(second) != second, GetParam().resendWrong);
 }
 
 INSTANTIATE_TEST_SUITE_P(OnceOrAlways, WrongEcho,
-                         ::testing::Values(WrongEchoCase{false, false}, WrongEchoCase{true, true}));
+                         ::testing::Values(WrongEchoCase{false, false, false}, WrongEchoCase{true, true, false},
+                                           WrongEchoCase{false, false, true}));
 
 TEST_F(SimTest, ProgramDelayHoldsTheEcho) {
     SimOptions o;

@@ -1,4 +1,7 @@
 // Finishing an update: which program the logger runs afterwards.
+#include <chrono>
+#include <thread>
+
 #include "SimFixture.h"
 
 namespace ardel::sim::test {
@@ -56,6 +59,24 @@ TEST_F(SimTest, GenerationOneFinishesWithItsOwnCode) {
     port->send(requestLine(request::kFinishGen23, 0));
     EXPECT_EQ(identifyClass(), kBootloaderGen1);
     port->send(requestLine(request::kFinishGen1, 0));
+    EXPECT_EQ(identifyClass(), kServedClass);
+}
+
+// A logger takes a while to restart: it hears nothing until then, and then runs the image.
+TEST_F(SimTest, RestartTimeKeepsTheLoggerDeafAfterTheFinishRequest) {
+    constexpr auto kRestart = 1000ms;
+    constexpr auto kLateRead = 500ms;  // the simulator may take the finish request late on a loaded machine
+    SimOptions o;
+    o.restartMs = static_cast<int>(kRestart.count());
+    start(o);
+    enterBootloader();
+    request(request::kStartGen23, 0, 1);
+    program(dataLine(kVectorTableBlock));
+    finish();
+    const auto finished = std::chrono::steady_clock::now();
+    port->send(makeFrame(command::kIdentify));
+    EXPECT_EQ(port->readFor(), "") << "answered while restarting";
+    std::this_thread::sleep_until(finished + kRestart + kLateRead);
     EXPECT_EQ(identifyClass(), kServedClass);
 }
 

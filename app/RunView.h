@@ -1,0 +1,42 @@
+// What a front end does for the run controller: draw what it is told and answer a few
+// questions. Called on the front end's own thread only; every method does one small thing.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+namespace ardel {
+
+class RunView {
+public:
+    virtual ~RunView() = default;
+
+    // The three channels.
+    virtual void addLog(const std::string& text) = 0;  // a time-stamped line in the log
+    virtual void clearLog() = 0;
+    virtual void setStatus(const std::string& text) = 0;  // status bar text and its hint
+    virtual void showInfo(const std::string& text) = 0;   // the information box; returns once closed
+
+    virtual void setProgress(int percent) = 0;
+    virtual int progress() const = 0;                               // the position the bar shows
+    virtual void setApplicationTitle(const std::string& text) = 0;  // task-bar text
+    virtual void beep() = 0;                                        // the system's default sound
+
+    // Running: Update and the port box disabled, Cancel instead of Close, progress back to 0.
+    // Idle: the opposite.
+    virtual void setRunning(bool running) = 0;
+
+    // A confirmation question with the buttons Yes and No; true for Yes.
+    virtual bool ask(const std::string& question) = 0;
+
+    // One single-shot timer: when it fires, the front end calls RunController::timerElapsed()
+    // on its thread. Starting it again replaces the pending one.
+    virtual void startSingleShotTimer(std::chrono::milliseconds delay) = 0;
+    virtual void stopSingleShotTimer() = 0;
+
+    // What the user set: the port box's current text and the "Read info only" box.
+    virtual std::string portText() const = 0;
+    virtual bool readInfoOnly() const = 0;
+};
+
+}  // namespace ardel
