@@ -13,7 +13,7 @@ namespace ardel::cli {
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // Texts are 8-bit; a port name need not be valid UTF-8, and one odd byte must not end the output.
 void emit(std::FILE* out, const json& event) {
