@@ -14,6 +14,7 @@
 #include "TextView.h"
 #include "ShowImages.h"
 #include "app/ProgramVersion.h"
+#include "app/UsageHint.h"
 #include "app/uWinTools1V4.h"
 #include "engine/uARDEL33cCommThread.h"
 #include "images/UpdateFileSource.h"
@@ -26,7 +27,7 @@ using namespace ardel;
 using namespace ardel::cli;
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "ardel33-cli: %s\nTry 'ardel33-cli --help'.\n", message.c_str());
+    std::fputs(usageHint("ardel33-cli", message).c_str(), stderr);
     return kExitUsage;
 }
 
