@@ -119,12 +119,12 @@ const Case kCases[] = {
               Calls{"log: Progress 42%", "progress 42", "title: 42%", "progress 100", "idle", kIdleTitle,
                     "log: " + kDone, "status: " + kDone, "info: " + kDone},
      .cancelAtEnd = false,
-     .result = RunResult{Ending::Completed, 0}},
+     .result = RunResult{Ending::Completed, 0, kDone}},
     {.name = "Outcome43IsAMessageOnly",
      .steps = {start(), note(12, 17), note(10, 43)},
      .calls = kPrepared + started(0) + Calls{"log: Aborted because conversion error at line  17 !"} + kFailed +
               Calls{"info: Aborted because conversion error!"},
-     .result = RunResult{Ending::Failed, 43}},
+     .result = RunResult{Ending::Failed, 43, "Aborted because conversion error!"}},
     {.name = "RestartAfter13WaitsWithoutPassingIdle",
      .steps = {start(), note(13, 5), timer()},
      .calls = kPrepared + started(0) + kRepeatShown + Calls{"timer 1500 ms"} + started(5),
@@ -160,12 +160,12 @@ const Case kCases[] = {
      .steps = {start(), note(13, 0), timer(), note(13, 0)},
      .calls = kPrepared + started(0) + kRepeatShown + Calls{"timer 1500 ms"} + started(0) + kRepeatShown + kIdle +
               gaveUp("Gave up after 1 restart because of communication errors!"),
-     .result = RunResult{Ending::RestartsExhausted, 30},
+     .result = RunResult{Ending::RestartsExhausted, 30, "Gave up after 1 restart because of communication errors!"},
      .policy = bound(1)},
     {.name = "RestartBoundEndsAt44WithoutANewRun",
      .steps = {start(), note(10, 44)},
      .calls = kPrepared + started(0) + kRepeat44Shown + gaveUp("Gave up after 0 restarts because of programming errors!"),
-     .result = RunResult{Ending::RestartsExhausted, 44},
+     .result = RunResult{Ending::RestartsExhausted, 44, "Gave up after 0 restarts because of programming errors!"},
      .policy = bound(0)},
     {.name = "PortFailureIsExplainedAfterItsLogLine",
      .steps = {start(), openFails(PortOpenFailure::InUse), note(10, 10)},
@@ -174,11 +174,11 @@ const Case kCases[] = {
                     "port failure in-use: Serial port \"COM9\" is in use by another program: close that program and "
                     "try again.",
                     "status: " + kNotReady, "info: " + kNotReady},
-     .result = RunResult{Ending::Failed, 10}},
+     .result = RunResult{Ending::Failed, 10, kNotReady}},
     {.name = "PortFailureWithoutAKnownReasonOnlyAborts",
      .steps = {start(), note(10, 10)},
      .calls = kPrepared + started(0) + kFailed + Calls{"log: " + kNotReady, "status: " + kNotReady, "info: " + kNotReady},
-     .result = RunResult{Ending::Failed, 10}},
+     .result = RunResult{Ending::Failed, 10, kNotReady}},
     {.name = "CloseDuringARunAnsweredNoChangesNothing",
      .steps = {start(), closeWindow()},
      .calls = kPrepared + started(0) + Calls{kCloseQuestion},
@@ -264,7 +264,7 @@ TEST_P(RunControllerTest, TurnsStepsIntoViewCalls) {
     if (c.result) {
         EXPECT_EQ(controller.result().ending, c.result->ending);
         EXPECT_EQ(controller.result().outcome, c.result->outcome);
-        EXPECT_NE(controller.result().text, "");
+        EXPECT_EQ(controller.result().text, c.result->text);
     }
 }
 
