@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <regex>
 #include <set>
 #include <string>
@@ -52,6 +53,8 @@ struct ViewCase {
     TextOptions options;
     std::vector<std::string> lines;
 };
+
+void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.what; }
 
 class TextViewLines : public ::testing::TestWithParam<ViewCase> {};
 
