@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/Notification.h"
+#include "ui/PostedEvents.h"
 
 class QObject;
 
@@ -16,11 +17,6 @@ public:
     explicit NotificationEvent(Notification n) : QEvent(kType), notification(n) {}
     const Notification notification;
 };
-
-// Called by the window before it reads a posted event. Qt orders posting before delivery with
-// a lock that ThreadSanitizer cannot see (Qt is not instrumented); this tells it. A no-op
-// in other builds.
-void acquirePostedEvent(const QEvent* e);
 
 // Safe to call from the worker thread. After detach() notifications are dropped, so a worker
 // that outlives its window never posts to a destroyed object.

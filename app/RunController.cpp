@@ -15,6 +15,8 @@ const std::string kCloseQuestion = "The update is not finished!\r\nDo you really
 const std::string kIdleTitle = "ARDEL33 Firmware Update";
 constexpr auto kRestartWait = std::chrono::milliseconds(kRestartWaitMs);
 
+std::string firstText(const Reaction& r) { return r.texts.empty() ? std::string() : r.texts.front().text; }
+
 std::string fileErrorText(const std::string& shownName, const std::string& reason) {
     return "The update file \"" + shownName + "\" cannot be used:\n" + reason;
 }
@@ -96,8 +98,10 @@ void RunController::startWorker(int32_t cmd) {
     FRunning = true;
     CancelRequested = FCancelGiven;
 
+    FOpenError = std::make_shared<PortOpenError>();
     WorkerContext ctx;
     ctx.sink = FSink;
+    ctx.openError = FOpenError;
     ctx.store = &FStore;
     ctx.options = FSettings.options;
     TCommThread::Start(FWorkerClass(std::move(ctx), cmd, FPort));
@@ -143,7 +147,11 @@ void RunController::handle(const Notification& n) {
     const Reaction reaction = describe(n, ctx);
 
     applyBefore(reaction, n);
-    for (const ChannelText& t : reaction.texts) output(t);
+    const bool portFailed = n.code == note::kFailed && n.value == outcome::kPortNotReady;
+    for (const ChannelText& t : reaction.texts) {
+        output(t);
+        if (portFailed && t.channel == Channel::Log) explainPortFailure();
+    }
     applyAfter(reaction, n);
 }
 
@@ -152,12 +160,12 @@ void RunController::applyBefore(const Reaction& reaction, const Notification& n)
         case Effect::IdleFirst:
             FView.setProgress(100);
             setIdle();
-            FResult = {RunResult::Ending::Completed, 0};
+            FResult = {RunResult::Ending::Completed, 0, firstText(reaction)};
             break;
         case Effect::IdleAndBeepFirst:
             setIdle();
             FView.beep();
-            FResult = {RunResult::Ending::Failed, n.value};
+            FResult = {RunResult::Ending::Failed, n.value, firstText(reaction)};
             break;
         case Effect::RestartAfter:
             setIdle();
@@ -178,14 +186,14 @@ void RunController::applyAfter(const Reaction& reaction, const Notification& n) 
                 restartAfterWait(reaction.restartCommand);
             } else {
                 setIdle();  // no run follows
-                FResult = {RunResult::Ending::RestartsExhausted, outcome::kNoAnswer};
+                gaveUp(outcome::kNoAnswer);
             }
             break;
         case Effect::RestartAfter:
             if (takeRestart())
                 startWorker(reaction.restartCommand);
             else
-                FResult = {RunResult::Ending::RestartsExhausted, outcome::kEchoDiffers};
+                gaveUp(outcome::kEchoDiffers);
             break;
         default: break;
     }
@@ -197,6 +205,19 @@ void RunController::output(const ChannelText& t) {
         case Channel::Status: FView.setStatus(t.text); break;
         case Channel::Message: FView.showInfo(t.text); break;
     }
+}
+
+void RunController::explainPortFailure() {
+    if (FOpenError && FOpenError->reason != PortOpenFailure::None)
+        FView.explainPortFailure(*FOpenError, portOpenAdvice(*FOpenError, FPort));
+}
+
+// The restart bound is reached: the last line says so, the outcome is the one that ended it.
+void RunController::gaveUp(int outcomeCode) {
+    const std::string text = gaveUpText(FRestarts, outcomeCode);
+    FView.addLog(text);
+    FView.setStatus(text);
+    FResult = {RunResult::Ending::RestartsExhausted, outcomeCode, text};
 }
 
 // Counts one more restart; false at the bound.

@@ -42,7 +42,8 @@ struct RunSetup {
 struct RunResult {
     enum class Ending { Completed, Failed, RestartsExhausted };
     Ending ending = Ending::Failed;
-    int outcome = 0;  // Failed: the outcome code; RestartsExhausted: 30 or 44
+    int outcome = 0;   // Failed: the outcome code; RestartsExhausted: 30 or 44
+    std::string text;  // the run's last text: the outcome's, or that it gave up
 };
 
 class RunController {
@@ -95,6 +96,8 @@ private:
     void applyBefore(const Reaction& reaction, const Notification& n);
     void applyAfter(const Reaction& reaction, const Notification& n);
     void output(const ChannelText& text);
+    void explainPortFailure();
+    void gaveUp(int outcomeCode);
     bool takeRestart();
     void restartAfterWait(int32_t cmd);
     void restartNow();
@@ -115,6 +118,7 @@ private:
     bool FClosing = false;
     int FRestarts = 0;
     RunResult FResult;
+    std::shared_ptr<PortOpenError> FOpenError;  // of the current run
 };
 
 }  // namespace ardel

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <string>
 
+#include "link/PortOpenError.h"
+
 namespace ardel {
 
 class RunView {
@@ -16,6 +18,8 @@ public:
     virtual void clearLog() = 0;
     virtual void setStatus(const std::string& text) = 0;  // status bar text and its hint
     virtual void showInfo(const std::string& text) = 0;   // the information box; returns once closed
+    // Why the port would not open and what to do, after the log line of outcome 10.
+    virtual void explainPortFailure(const PortOpenError& error, const std::string& advice) = 0;
 
     virtual void setProgress(int percent) = 0;
     virtual int progress() const = 0;                               // the position the bar shows

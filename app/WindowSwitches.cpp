@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/ProgramVersion.h"
+#include "app/UsageHint.h"
 
 namespace ardel {
 
@@ -43,6 +44,15 @@ std::optional<int> answerWindowSwitches(const std::vector<std::string>& args, st
         std::fputs(updaterVersionText(kProgram).c_str(), out);
         return 0;
     }
+    return std::nullopt;
+}
+
+std::optional<int> refuseUnknownOptions(const std::vector<std::string>& args, std::FILE* err) {
+    for (const std::string& a : args)
+        if (a.size() > 1 && a[0] == '-') {
+            std::fputs(usageHint(kProgram, "unknown option \"" + a + "\"").c_str(), err);
+            return kUsageErrorStatus;
+        }
     return std::nullopt;
 }
 

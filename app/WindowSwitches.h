@@ -13,4 +13,8 @@ namespace ardel {
 // nullopt when the window is to open. Everything else is a key:value item for the window.
 std::optional<int> answerWindowSwitches(const std::vector<std::string>& args, std::FILE* out);
 
+// After the window library took its own options: the usage-error status and a hint on `err`
+// when an option is left that nobody knows; nullopt when there is none.
+std::optional<int> refuseUnknownOptions(const std::vector<std::string>& args, std::FILE* err);
+
 }  // namespace ardel

@@ -14,7 +14,9 @@ int main(int argc, char** argv)
     if (const auto status = ardel::answerWindowSwitches({argv + 1, argv + argc}, stdout))
         return *status;
 
-    QApplication app(argc, argv);
+    QApplication app(argc, argv);  // takes its own options (-platform, -style, ...) out of argv
+    if (const auto status = ardel::refuseUnknownOptions({argv + 1, argv + argc}, stderr))
+        return *status;
     QApplication::setWindowIcon(ardel::applicationIcon());
     QGuiApplication::setDesktopFileName("ardel33-update");  // the desktop entry, for its icon and name
     ardel::MainServices services = ardel::defaultServices(argc, argv);  // WorkerClass: ARDEL33

@@ -295,6 +295,12 @@ void TfrmMain::addLog(const std::string& text)
         FProtocol->Add(QString::fromStdString(text));
 }
 
+// The reason goes to the log only: the three channels of outcome 10 keep their text.
+void TfrmMain::explainPortFailure(const PortOpenError&, const std::string& advice)
+{
+    addLog(advice);
+}
+
 void TfrmMain::showInfo(const std::string& text)
 {
     const QString shown = QString::fromStdString(text);

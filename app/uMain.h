@@ -94,6 +94,7 @@ private:
     void clearLog() override;
     void setStatus(const std::string& text) override;
     void showInfo(const std::string& text) override;
+    void explainPortFailure(const PortOpenError& error, const std::string& advice) override;
     void setProgress(int percent) override;
     int progress() const override;
     void setApplicationTitle(const std::string& text) override;

@@ -2,14 +2,21 @@
 
 #include <charconv>
 
+#include "ExitStatus.h"
+
 namespace ardel::cli {
 
 namespace {
 
-// Accepts "--name value" and "--name=value".
-bool takeValue(const std::vector<std::string>& args, size_t& i, const std::string& name, std::string& value) {
+// Accepts "--name value" and "--name=value", and for a short name "-n value" and "-nvalue".
+bool takeValue(const std::vector<std::string>& args, size_t& i, const std::string& name, std::string& value,
+               const std::string& shortName = {}) {
     const std::string& arg = args[i];
-    if (arg == name) {
+    if (!shortName.empty() && arg.size() > shortName.size() && arg.rfind(shortName, 0) == 0) {
+        value = arg.substr(shortName.size());
+        return true;
+    }
+    if (arg == name || (!shortName.empty() && arg == shortName)) {
         if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
         value = args[++i];
         return true;
@@ -36,7 +43,7 @@ CliOptions parseArguments(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::string value;
-        if (takeValue(args, i, "--port", value)) {
+        if (takeValue(args, i, "--port", value, "-p")) {
             if (value.empty()) throw UsageError("--port needs a port name");
             o.port = value;
         } else if (takeValue(args, i, "--file", value)) {
@@ -50,6 +57,12 @@ CliOptions parseArguments(const std::vector<std::string>& args) {
             o.showImages = true;
         } else if (arg == "--list-ports") {
             o.listPorts = true;
+        } else if (arg == "--all") {
+            o.allPorts = true;
+        } else if (arg == "--quiet" || arg == "-q") {
+            o.quiet = true;
+        } else if (arg == "--json") {
+            o.json = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--version" || arg == "-V") {
@@ -60,29 +73,36 @@ CliOptions parseArguments(const std::vector<std::string>& args) {
             o.items.push_back(arg);
         }
     }
+    if (o.allPorts && !o.listPorts) throw UsageError("--all goes with --list-ports");
+    if (o.quiet && o.json) throw UsageError("--quiet and --json exclude each other");
     return o;
 }
 
-const char* usageText() {
-    return "Usage: ardel33-cli --port NAME [--file UPDATEFILE] [--read-info-only] [--max-restarts N] [ITEM...]\n"
+std::string usageText() {
+    return "Usage: ardel33-cli --port NAME [--file UPDATEFILE] [--read-info-only] [--max-restarts N] [-q|--json] [ITEM...]\n"
            "   or: ardel33-cli --show-images [--file UPDATEFILE]\n"
-           "   or: ardel33-cli --list-ports\n"
+           "   or: ardel33-cli --list-ports [--all]\n"
            "   or: ardel33-cli --help | --version\n"
            "\n"
            "Updates the firmware of an ARDEL33 logger on serial port NAME (a name without \"/\" means /dev/NAME).\n"
            "\n"
-           "  --port NAME         serial port of the logger (also as the item port:NAME)\n"
+           "  -p, --port NAME     serial port of the logger (also as the item port:NAME)\n"
            "  --file UPDATEFILE   install this update file instead of the embedded image (internal mode)\n"
            "  --read-info-only    stop after reading the device information (internal mode)\n"
            "  --max-restarts N    give up after N automatic restarts (default: no limit)\n"
+           "  -q, --quiet         print only the line that ends the run\n"
+           "  --json              print one JSON object per line for each event instead of log lines\n"
            "  --show-images       print the firmware the program can install\n"
            "  --list-ports        print the USB-serial ports the window would offer, one per line\n"
+           "  --all               with --list-ports: every serial port, described; * marks those offered\n"
            "  -h, --help          print this text\n"
            "  -V, --version       print the program version and the firmware it carries\n"
            "  ITEM                key:value items: mf:+ mf:-, and in internal mode cc:- cf:- cp:-\n"
            "\n"
-           "Exit status: 0 update completed; 1 fatal exception; 2 usage error; otherwise the outcome\n"
-           "code that ended the run (10, 11, 20, 30, 40-47, 70).\n";
+           "On a terminal a progress bar on stderr replaces the \"Progress N%\" lines; on a pipe they stay.\n"
+           "\n"
+           "Exit status:\n" +
+           exitStatusHelp();
 }
 
 }  // namespace ardel::cli

@@ -15,6 +15,9 @@ struct CliOptions {
     std::optional<int> maxRestarts;    // --max-restarts; empty: no bound, as in the window
     bool showImages = false;
     bool listPorts = false;
+    bool allPorts = false;             // --all with --list-ports: every serial port, described
+    bool quiet = false;                // --quiet, -q: only the line that ends the run
+    bool json = false;                 // --json: one JSON object per line for each event
     bool help = false;
     bool version = false;              // --version, -V
     std::vector<std::string> items;    // key:value items
@@ -28,6 +31,6 @@ public:
 // argv without the program path. Throws UsageError.
 CliOptions parseArguments(const std::vector<std::string>& args);
 
-const char* usageText();
+std::string usageText();
 
 }  // namespace ardel::cli

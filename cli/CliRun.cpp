@@ -26,8 +26,8 @@ RunSetup setupFor(const RunSettings& s, WorkerFactory workerClass, std::shared_p
 }
 }  // namespace
 
-TCliRun::TCliRun(RunSettings settings, WorkerFactory workerClass, std::FILE* log, ProgressDisplay& progress)
-    : FView(log, progress, settings.port, settings.readInfoOnly),
+TCliRun::TCliRun(RunSettings settings, WorkerFactory workerClass, CliView& view)
+    : FView(view),
       FController(FView, setupFor(settings, std::move(workerClass), FQueue)) {}
 
 std::optional<std::string> TCliRun::prepareSource(const std::string& fileName) {
@@ -41,11 +41,16 @@ int TCliRun::run() {
             FCancelForwarded = true;
             FController.cancel();
         }
-        if (const std::optional<Notification> n = FQueue->takeFor(kSignalPoll)) FController.handle(*n);
+        if (const std::optional<Notification> n = FQueue->takeFor(kSignalPoll)) {
+            FView.handling(*n);
+            FController.handle(*n);
+        }
         if (FView.timerDue()) FController.timerElapsed();
     }
     FController.close();
-    return exitStatusFor(FController.result());
+    const int status = exitStatusFor(FController.result());
+    FView.finished(FController.result(), status);
+    return status;
 }
 
 }  // namespace ardel::cli

@@ -9,7 +9,6 @@
 
 #include "CliView.h"
 #include "NotificationQueue.h"
-#include "ProgressDisplay.h"
 #include "app/RunController.h"
 #include "app/uWinTools1V4.h"
 #include "engine/uCommThread.h"
@@ -25,14 +24,14 @@ struct RunSettings {
 
 class TCliRun {
 public:
-    TCliRun(RunSettings settings, WorkerFactory workerClass, std::FILE* log, ProgressDisplay& progress);
+    TCliRun(RunSettings settings, WorkerFactory workerClass, CliView& view);
     // The run's source; the reason when the update file cannot be used.
     std::optional<std::string> prepareSource(const std::string& fileName);
     // Runs until a run ends for good; the exit status.
     int run();
 
 private:
-    CliView FView;
+    CliView& FView;
     std::shared_ptr<NotificationQueue> FQueue = std::make_shared<NotificationQueue>();
     RunController FController;
     bool FCancelForwarded = false;

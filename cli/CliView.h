@@ -1,29 +1,34 @@
-// The run controller's view on the command line: log lines on stdout, the progress bar on
-// a terminal's stderr, and the timer as a deadline that the run loop watches.
+// The run controller's view on the command line, without its output: the timer as a deadline
+// that the run loop watches, the port and switches it was given, and the hooks by which the run
+// loop tells which notification is being handled and how the program ends. TextView and
+// JsonView print.
 #pragma once
 
 #include <chrono>
-#include <cstdio>
 #include <optional>
 #include <string>
 
-#include "ProgressDisplay.h"
+#include "app/RunController.h"
 #include "app/RunView.h"
+#include "engine/Notification.h"
 
 namespace ardel::cli {
 
 class CliView : public RunView {
 public:
-    CliView(std::FILE* log, ProgressDisplay& progress, std::string port, bool readInfoOnly);
+    CliView(std::string port, bool readInfoOnly);
 
     // True once when the single-shot timer's time has come.
     bool timerDue();
 
-    void addLog(const std::string& text) override;
+    // The notification whose texts and effects come next.
+    virtual void handling(const Notification& n) { FHandling = n; }
+    // The program ends with `exitStatus` after `result`.
+    virtual void finished(const RunResult& result, int exitStatus) = 0;
+
     void clearLog() override {}                     // printed lines stay
     void setStatus(const std::string&) override {}  // the log says the same
-    void showInfo(const std::string& text) override;
-    void setProgress(int percent) override;
+    void setProgress(int percent) override { FPercent = percent; }
     int progress() const override { return FPercent; }
     void setApplicationTitle(const std::string&) override {}
     void beep() override {}
@@ -34,13 +39,16 @@ public:
     std::string portText() const override { return FPort; }
     bool readInfoOnly() const override { return FReadInfoOnly; }
 
+protected:
+    const Notification& handlingNow() const { return FHandling; }
+    int runsStarted() const { return FRuns; }
+
 private:
-    std::FILE* FLog;
-    ProgressDisplay& FProgress;
     const std::string FPort;
     const bool FReadInfoOnly;
     int FPercent = 0;
-    std::string FLastLine;
+    int FRuns = 0;
+    Notification FHandling{-1, 0};
     std::optional<std::chrono::steady_clock::time_point> FDeadline;
 };
 

@@ -1,6 +1,8 @@
 // Exit statuses besides the outcome codes, which are passed on as they are.
 #pragma once
 
+#include <string>
+
 #include "app/RunController.h"
 
 namespace ardel::cli {
@@ -14,5 +16,8 @@ int exitStatusForOutcome(int outcomeCode);
 
 // 0 for a completed run; at the restart bound the outcome that would have restarted (30, 44).
 int exitStatusFor(const RunResult& result);
+
+// What each exit status means, one "  N  words" line each, for --help.
+std::string exitStatusHelp();
 
 }  // namespace ardel::cli

@@ -2,7 +2,7 @@
 
 namespace ardel::cli {
 
-std::string logLine(std::string_view text, std::time_t when) {
+std::string logStamp(std::time_t when) {
     std::tm local{};
 #ifdef _WIN32
     localtime_s(&local, &when);
@@ -11,7 +11,11 @@ std::string logLine(std::string_view text, std::time_t when) {
 #endif
     char stamp[16];
     std::strftime(stamp, sizeof stamp, "%H-%M-%S", &local);
-    std::string line = stamp;
+    return stamp;
+}
+
+std::string logLine(std::string_view text, std::time_t when) {
+    std::string line = logStamp(when);
     line += " -> ";
     line += text;
     return line;

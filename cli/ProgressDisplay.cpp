@@ -22,7 +22,9 @@ constexpr const char* kEraseLine = "\r\033[K";
 ProgressDisplay::ProgressDisplay(std::FILE* out, bool enabled)
     : FOut(out), FEnabled(enabled), FStart(std::chrono::steady_clock::now()) {}
 
-ProgressDisplay ProgressDisplay::forStderr() { return ProgressDisplay(stderr, ARDEL_ISATTY(ARDEL_FILENO(stderr)) != 0); }
+bool ProgressDisplay::isTerminal(std::FILE* f) { return ARDEL_ISATTY(ARDEL_FILENO(f)) != 0; }
+
+ProgressDisplay ProgressDisplay::forStderr() { return ProgressDisplay(stderr, isTerminal(stderr)); }
 
 std::string ProgressDisplay::render(int percent, std::chrono::seconds elapsed) {
     percent = std::clamp(percent, 0, 100);

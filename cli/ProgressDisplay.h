@@ -11,6 +11,8 @@ class ProgressDisplay {
 public:
     explicit ProgressDisplay(std::FILE* out, bool enabled);
     static ProgressDisplay forStderr();
+    bool enabled() const { return FEnabled; }
+    static bool isTerminal(std::FILE* f);
 
     void restart();           // a new run: the estimate starts again
     void update(int percent);

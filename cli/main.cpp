@@ -1,6 +1,7 @@
 // ardel33-cli: the updater's run loop on the command line.
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,8 +9,12 @@
 #include "CliOptions.h"
 #include "CliRun.h"
 #include "ExitStatus.h"
+#include "JsonView.h"
+#include "PortListing.h"
+#include "TextView.h"
 #include "ShowImages.h"
 #include "app/ProgramVersion.h"
+#include "app/UsageHint.h"
 #include "app/uWinTools1V4.h"
 #include "engine/uARDEL33cCommThread.h"
 #include "images/UpdateFileSource.h"
@@ -22,7 +27,7 @@ using namespace ardel;
 using namespace ardel::cli;
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "ardel33-cli: %s\nTry 'ardel33-cli --help'.\n", message.c_str());
+    std::fputs(usageHint("ardel33-cli", message).c_str(), stderr);
     return kExitUsage;
 }
 
@@ -44,11 +49,20 @@ int showImages(const CliOptions& o) {
     return kExitCompleted;
 }
 
-int listPorts() {
+int listPorts(bool all) {
+    if (all) return printAllPorts(listAllPorts(), stdout, stderr);
     std::vector<std::string> ports;
     listComPorts(ports);
-    for (const std::string& port : ports) std::printf("%s\n", port.c_str());
-    return kExitCompleted;
+    return printPorts(ports, stdout, stderr);
+}
+
+// The bar replaces the "Progress N%" lines only where both are seen on one terminal.
+std::unique_ptr<CliView> makeView(const CliOptions& o, const RunSettings& run, ProgressDisplay& bar) {
+    if (o.json) return std::make_unique<JsonView>(stdout, run.port, run.readInfoOnly, o.file);
+    TextOptions text;
+    text.quiet = o.quiet;
+    text.progressLines = !(bar.enabled() && ProgressDisplay::isTerminal(stdout));
+    return std::make_unique<TextView>(stdout, stderr, bar, run.port, run.readInfoOnly, text);
 }
 
 int update(const CliOptions& o, const StartupSettings& settings) {
@@ -59,8 +73,9 @@ int update(const CliOptions& o, const StartupSettings& settings) {
     run.readInfoOnly = o.readInfoOnly && settings.ReadInfoAllowed;
     run.maxRestarts = o.maxRestarts;
 
-    ProgressDisplay progress = ProgressDisplay::forStderr();
-    TCliRun cli(run, TARDEL33cCommThread::create, stdout, progress);
+    ProgressDisplay bar = o.json ? ProgressDisplay(stderr, false) : ProgressDisplay::forStderr();
+    const std::unique_ptr<CliView> view = makeView(o, run, bar);
+    TCliRun cli(run, TARDEL33cCommThread::create, *view);
     if (const std::optional<std::string> error = cli.prepareSource(o.file)) {
         std::fprintf(stderr, "ardel33-cli: cannot use update file: %s\n", error->c_str());
         return kExitUsage;
@@ -79,7 +94,7 @@ int main(int argc, char** argv) {
         return usageError(e.what());
     }
     if (o.help) {
-        std::fputs(usageText(), stdout);
+        std::fputs(usageText().c_str(), stdout);
         return kExitCompleted;
     }
     if (o.version) {
@@ -91,6 +106,6 @@ int main(int argc, char** argv) {
         if (const std::string refusal = refusedOutsideInternMode(o); !refusal.empty()) return usageError(refusal);
     const StartupSettings settings = applyCommandLine(o.items, intern);
     if (o.showImages) return showImages(o);
-    if (o.listPorts) return listPorts();
+    if (o.listPorts) return listPorts(o.allPorts);
     return update(o, settings);
 }

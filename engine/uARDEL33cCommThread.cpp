@@ -17,16 +17,6 @@ constexpr int kDeviceInfoBytes = 6;
 constexpr int kDataRecordBytes = kMaxRecordData;
 constexpr int kStartAnswerBytes = 1;
 
-// 1, 2 or 3 for a bootloader class, 0 for anything else.
-int bootloaderGeneration(uint16_t deviceClass) {
-    switch (deviceClass) {
-        case kBootloaderGen1: return 1;
-        case kBootloaderGen2: return 2;
-        case kBootloaderGen3: return 3;
-        default: return 0;
-    }
-}
-
 }  // namespace
 
 std::unique_ptr<TCommThread> TARDEL33cCommThread::create(WorkerContext ctx, int32_t cmd, std::string port) {

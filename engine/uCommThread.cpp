@@ -47,7 +47,12 @@ private:
 TCommThread::TCommThread(WorkerContext ctx, int32_t cmd, std::string port)
     : FCmd(cmd), FsPort(std::move(port)), FContext(std::move(ctx)) {
     if (!FContext.cancel) FContext.cancel = &CancelRequested;
-    if (!FContext.openPort) FContext.openPort = openComPort;
+    if (!FContext.openPort)
+        FContext.openPort = [report = FContext.openError](const std::string& name, int baudRate) {
+            PortOpenResult opened = tryOpenComPort(name, baudRate);
+            if (report) *report = opened.error;
+            return std::move(opened.port);
+        };
 }
 
 TCommThread::~TCommThread() { closePort(); }

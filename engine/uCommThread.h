@@ -32,6 +32,9 @@ struct WorkerContext {
     RunOptions options;
     std::atomic<bool>* cancel = nullptr;  // null: &CancelRequested
     PortOpener openPort;                  // empty: openComPort
+    // Why the port could not be opened, filled by the default opener before the run's final
+    // notification is posted; the front end reads it when that notification arrives.
+    std::shared_ptr<PortOpenError> openError;
     // Scales the procedure's fixed pauses (wake-up, enter, finish, restart) so that tests can
     // run many updates; retry pauses and port time-outs are never scaled. 1 in production.
     double fixedPauseScale = 1.0;

@@ -123,4 +123,9 @@ Reaction describe(const Notification& n, const NotificationContext& ctx) {
 
 std::string startText(const std::string& port) { return format("Start at serial port \"%s\"", port.c_str()); }
 
+std::string gaveUpText(int restarts, int outcomeCode) {
+    const char* why = outcomeCode == outcome::kEchoDiffers ? "programming errors" : "communication errors";
+    return format("Gave up after %d restart%s because of %s!", restarts, restarts == 1 ? "" : "s", why);
+}
+
 }  // namespace ardel

@@ -44,6 +44,10 @@ Reaction describe(const Notification& n, const NotificationContext& ctx);
 // What a front end logs (and shows as status) when it starts a run on `port`.
 std::string startText(const std::string& port);
 
+// The last line of a run that reached the command line's restart bound; the outcome (30 or 44)
+// is the one that would have restarted it.
+std::string gaveUpText(int restarts, int outcomeCode);
+
 constexpr int kRestartWaitMs = 1500;
 
 }  // namespace ardel

@@ -27,6 +27,16 @@ constexpr uint16_t kBootloaderGen1 = 0xC800;
 constexpr uint16_t kBootloaderGen2 = 0xC801;
 constexpr uint16_t kBootloaderGen3 = 0xC802;
 
+// 1, 2 or 3 for a bootloader class, 0 for anything else.
+constexpr int bootloaderGeneration(uint16_t deviceClass) {
+    switch (deviceClass) {
+        case kBootloaderGen1: return 1;
+        case kBootloaderGen2: return 2;
+        case kBootloaderGen3: return 3;
+        default: return 0;
+    }
+}
+
 uint8_t crc8(const uint8_t* bytes, uint16_t count);
 constexpr uint16_t makeWord(uint8_t high, uint8_t low) { return static_cast<uint16_t>(high << 8 | low); }
 

@@ -11,14 +11,6 @@ namespace {
 
 constexpr std::string_view kVcpValuePrefix = "\\device\\vcp";
 
-bool hasVcpPrefix(const std::string& valueName) {
-    if (valueName.size() < kVcpValuePrefix.size()) return false;
-    return std::equal(kVcpValuePrefix.begin(), kVcpValuePrefix.end(), valueName.begin(),
-                      [](char want, char have) {
-                          return want == std::tolower(static_cast<unsigned char>(have));
-                      });
-}
-
 unsigned eventForUdevAction(const std::string& action) {
     if (action == "add") return kDeviceArrival;
     if (action == "remove") return kDeviceRemoveComplete;
@@ -27,10 +19,27 @@ unsigned eventForUdevAction(const std::string& action) {
 
 }  // namespace
 
+bool isVcpValueName(const std::string& valueName) {
+    if (valueName.size() < kVcpValuePrefix.size()) return false;
+    return std::equal(kVcpValuePrefix.begin(), kVcpValuePrefix.end(), valueName.begin(),
+                      [](char want, char have) {
+                          return want == std::tolower(static_cast<unsigned char>(have));
+                      });
+}
+
+bool naturalPortOrder(const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+void sortByName(std::vector<PortDescription>& ports) {
+    std::sort(ports.begin(), ports.end(),
+              [](const PortDescription& a, const PortDescription& b) { return naturalPortOrder(a.name, b.name); });
+}
+
 std::vector<std::string> filterVcpPorts(const std::vector<std::pair<std::string, std::string>>& values) {
     std::vector<std::string> ports;
     for (const auto& [name, data] : values)
-        if (hasVcpPrefix(name)) ports.push_back(data);
+        if (isVcpValueName(name)) ports.push_back(data);
     return ports;
 }
 

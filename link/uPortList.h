@@ -10,6 +10,10 @@ namespace ardel {
 // Registry filter: the data of the values whose lower-cased name begins with
 // "\device\vcp", in enumeration order.
 std::vector<std::string> filterVcpPorts(const std::vector<std::pair<std::string, std::string>>& values);
+bool isVcpValueName(const std::string& valueName);
+
+// ttyUSB2 before ttyUSB10, COM3 before COM12: shorter names first, then by text.
+bool naturalPortOrder(const std::string& a, const std::string& b);
 
 // The USB-serial ports present now (Windows: serialcomm registry map; Linux: ttys bound
 // to ftdi_sio under sysRoot, default "/sys").
@@ -17,6 +21,29 @@ void listComPorts(std::vector<std::string>& list);
 #ifndef _WIN32
 std::vector<std::string> listComPortsUnder(const std::string& sysRoot);
 #endif
+
+// Any serial port present now, whether offered or not, with what the system tells about it.
+struct PortDescription {
+    std::string name;        // as the port is opened: ttyUSB0, COM5
+    std::string driver;      // Linux: kernel driver (ftdi_sio); Windows: device name in the map (\Device\VCP0)
+    std::string vendorId;    // USB ids as four hex digits; empty for a port that is not on USB
+    std::string productId;
+    std::string manufacturer;
+    std::string product;
+    std::string serialNumber;
+    std::string byIdName;    // Linux: its name in /dev/serial/by-id, when udev made one
+    bool offered = false;    // listComPorts lists it
+
+    bool operator==(const PortDescription&) const = default;
+};
+
+// Every serial port, in natural order (Linux: ttys with a device behind them, under
+// sysRoot and devRoot, default "/sys" and "/dev"; Windows: the serial device map).
+std::vector<PortDescription> listAllPorts();
+#ifndef _WIN32
+std::vector<PortDescription> listAllPortsUnder(const std::string& sysRoot, const std::string& devRoot);
+#endif
+void sortByName(std::vector<PortDescription>& ports);  // naturalPortOrder
 
 constexpr unsigned kDeviceArrival = 0x8000;
 constexpr unsigned kDeviceRemoveComplete = 0x8004;

@@ -20,11 +20,6 @@ bool boundToVcpDriver(const fs::path& ttyEntry) {
     return !ec && driver.filename() == kVcpDriver;
 }
 
-// ttyUSB2 before ttyUSB10: shorter names first, then by text.
-bool portOrder(const std::string& a, const std::string& b) {
-    return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
-
 }  // namespace
 
 std::vector<std::string> listComPortsUnder(const std::string& sysRoot) {
@@ -34,7 +29,7 @@ std::vector<std::string> listComPortsUnder(const std::string& sysRoot) {
          it.increment(ec)) {
         if (boundToVcpDriver(it->path())) ports.push_back(it->path().filename().string());
     }
-    std::sort(ports.begin(), ports.end(), portOrder);
+    std::sort(ports.begin(), ports.end(), naturalPortOrder);
     return ports;
 }
 

@@ -38,15 +38,31 @@ std::vector<std::pair<std::string, std::string>> readValues(HKEY key) {
     return values;
 }
 
+// The serial device map, or nothing when it cannot be opened.
+std::vector<std::pair<std::string, std::string>> readSerialCommMap() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSerialCommKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return {};
+    auto values = readValues(key);
+    RegCloseKey(key);
+    return values;
+}
+
 }  // namespace
 
-void listComPorts(std::vector<std::string>& list) {
-    list.clear();
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSerialCommKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-        return;
-    list = filterVcpPorts(readValues(key));
-    RegCloseKey(key);
+void listComPorts(std::vector<std::string>& list) { list = filterVcpPorts(readSerialCommMap()); }
+
+// The map says no more than the driver's device name of each port.
+std::vector<PortDescription> listAllPorts() {
+    std::vector<PortDescription> ports;
+    for (const auto& [valueName, portName] : readSerialCommMap()) {
+        PortDescription port;
+        port.name = portName;
+        port.driver = valueName;
+        port.offered = isVcpValueName(valueName);
+        ports.push_back(std::move(port));
+    }
+    sortByName(ports);
+    return ports;
 }
 
 }  // namespace ardel

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "link/PortOpenError.h"
+
 namespace ardel {
 
 // An open, configured port. Every call returns false when the underlying
@@ -28,6 +30,13 @@ using PortHandle = std::unique_ptr<SerialPort>;  // null is the invalid handle
 // Opens `name` exclusively: raw 8N1 at baudRate, RTS lowered and DTR raised where the
 // device has modem lines. Never throws; returns null on any failure. On POSIX a name without "/" means /dev/NAME.
 PortHandle openComPort(const std::string& name, int baudRate);
+
+struct PortOpenResult {
+    PortHandle port;      // null on failure
+    PortOpenError error;  // reason None when port is set
+};
+// openComPort that also says why it failed.
+PortOpenResult tryOpenComPort(const std::string& name, int baudRate);
 void closeComPort(PortHandle& handle);
 
 // Read time-out of a request for `count` bytes.

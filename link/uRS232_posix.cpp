@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -164,7 +165,11 @@ private:
 bool configureLine(int fd, int baudRate) {
     const auto speed = speedFor(baudRate);
     termios tio{};
-    if (!speed || ::tcgetattr(fd, &tio) != 0) return false;
+    if (!speed) {
+        errno = EINVAL;
+        return false;
+    }
+    if (::tcgetattr(fd, &tio) != 0) return false;
     ::cfmakeraw(&tio);
     tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
     tio.c_cflag |= CS8 | CLOCAL | CREAD;
@@ -179,22 +184,47 @@ std::string devicePath(const std::string& name) {
     return name.find('/') == std::string::npos ? "/dev/" + name : name;
 }
 
+PortOpenFailure reasonFor(int err) {
+    switch (err) {
+    case ENOENT: case ENODEV: case ENXIO: case ENOTDIR:
+        return PortOpenFailure::NoSuchPort;
+    case EACCES: case EPERM:
+        return PortOpenFailure::PermissionDenied;
+    case EBUSY:        // open refused by another user's TIOCEXCL
+    case EWOULDBLOCK:  // another descriptor holds the lock
+        return PortOpenFailure::InUse;
+    case ENOTTY: case EISDIR:
+        return PortOpenFailure::NotASerialPort;
+    default:
+        return PortOpenFailure::Other;
+    }
+}
+
+PortOpenResult failedWith(int err) {
+    return {nullptr, {reasonFor(err), err, std::generic_category().message(err)}};
+}
+
 }  // namespace
 
-PortHandle openComPort(const std::string& name, int baudRate) {
+PortOpenResult tryOpenComPort(const std::string& name, int baudRate) {
+    if (name.empty()) return failedWith(ENOENT);  // not /dev/ itself
     const int fd = ::open(devicePath(name).c_str(), kOpenFlags);
-    if (fd < 0) return nullptr;
+    if (fd < 0) return failedWith(errno);
     // TIOCEXCL keeps out other users but not root; the lock keeps out everyone who asks.
     // Only a holder of the lock may touch the exclusive flag, so a refused second
     // open leaves the first one's flag alone.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
         ::close(fd);
-        return nullptr;
+        return failedWith(err);
     }
     auto port = std::make_unique<PosixSerialPort>(fd, baudRate);  // from here on it closes the fd
-    if (::ioctl(fd, TIOCEXCL) != 0 || !configureLine(fd, baudRate) || !setModemLines(fd)) return nullptr;
-    return port;
+    // errno is read before the port's destructor can change it.
+    if (::ioctl(fd, TIOCEXCL) != 0 || !configureLine(fd, baudRate) || !setModemLines(fd)) return failedWith(errno);
+    return {std::move(port), {}};
 }
+
+PortHandle openComPort(const std::string& name, int baudRate) { return tryOpenComPort(name, baudRate).port; }
 
 void closeComPort(PortHandle& handle) { handle.reset(); }
 

@@ -83,17 +83,48 @@ bool configure(HANDLE h, int baudRate) {
            SetCommTimeouts(h, &timeouts) != 0 && raiseDtr(h);
 }
 
+PortOpenFailure reasonFor(DWORD err) {
+    switch (err) {
+    case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: case ERROR_INVALID_NAME: case ERROR_BAD_PATHNAME:
+    case ERROR_DEV_NOT_EXIST:
+        return PortOpenFailure::NoSuchPort;
+    case ERROR_ACCESS_DENIED:  // what Windows answers when another program has the port open
+    case ERROR_SHARING_VIOLATION: case ERROR_BUSY:
+        return PortOpenFailure::InUse;
+    case ERROR_INVALID_FUNCTION: case ERROR_NOT_SUPPORTED: case ERROR_INVALID_HANDLE:
+        return PortOpenFailure::NotASerialPort;  // the device takes no line settings
+    default:
+        return PortOpenFailure::Other;
+    }
+}
+
+std::string systemText(DWORD err) {
+    char buffer[512] = {};
+    const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, err, 0,
+                                   buffer, sizeof buffer, nullptr);
+    std::string text(buffer, n);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.')) text.pop_back();
+    return text;
+}
+
+PortOpenResult failedWith(DWORD err) {
+    return {nullptr, {reasonFor(err), static_cast<int>(err), systemText(err)}};
+}
+
 }  // namespace
 
-PortHandle openComPort(const std::string& name, int baudRate) {
+PortOpenResult tryOpenComPort(const std::string& name, int baudRate) {
     const std::string path = "\\\\.\\" + name;
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
                            nullptr);
-    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    if (h == INVALID_HANDLE_VALUE) return failedWith(GetLastError());
     auto port = std::make_unique<Win32SerialPort>(h);  // closes the handle on every path
-    if (!configure(h, baudRate)) return nullptr;
-    return port;
+    // The error is read before the port's destructor can change it.
+    if (!configure(h, baudRate)) return failedWith(GetLastError());
+    return {std::move(port), {}};
 }
+
+PortHandle openComPort(const std::string& name, int baudRate) { return tryOpenComPort(name, baudRate).port; }
 
 void closeComPort(PortHandle& handle) { handle.reset(); }
 

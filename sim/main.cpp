@@ -5,12 +5,9 @@
 #include <pthread.h>
 
 #include "app/ProgramVersion.h"
+#include "app/UsageHint.h"
 #include "sim/SimArgs.h"
 #include "sim/SimLogger.h"
-
-namespace {
-constexpr int kUsageError = 2;
-}  // namespace
 
 int main(int argc, char** argv) {
     using namespace ardel::sim;
@@ -24,8 +21,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!cmd.error.empty()) {
-        std::cerr << "ardel33-sim: " << cmd.error << "\n\n" << simUsage();
-        return kUsageError;
+        std::cerr << ardel::usageHint("ardel33-sim", cmd.error);
+        return ardel::kUsageErrorStatus;
     }
 
     // Blocked before the serving thread exists, so that only sigwait sees them.

@@ -1,5 +1,7 @@
 #include "ui/WindowFrame.h"
 
+#include "ui/PostedEvents.h"
+
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
@@ -54,6 +56,7 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* e) override
     {
+        acquirePostedEvent(e);  // the window's notifications pass here first
         if (watched == FWindow && e->type() == QEvent::Show) {
             FPending = true;
             watchHandle();

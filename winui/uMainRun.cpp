@@ -44,6 +44,9 @@ void TfrmMain::addLog(const std::string& text) {
     if (FProtocol) FProtocol->Add(text);
 }
 
+// The reason goes to the log only: the three channels of outcome 10 keep their text.
+void TfrmMain::explainPortFailure(const PortOpenError&, const std::string& advice) { addLog(advice); }
+
 void TfrmMain::clearLog() {
     if (FProtocol) FProtocol->Clear();
 }

@@ -24,6 +24,9 @@ public:
     void clearLog() override { calls.push_back("clear log"); }
     void setStatus(const std::string& t) override { calls.push_back("status: " + t); }
     void showInfo(const std::string& t) override { calls.push_back("info: " + t); }
+    void explainPortFailure(const PortOpenError& e, const std::string& advice) override {
+        calls.push_back(std::string("port failure ") + portOpenFailureName(e.reason) + ": " + advice);
+    }
     void setProgress(int p) override {
         shownProgress = p;
         calls.push_back("progress " + std::to_string(p));
@@ -45,7 +48,7 @@ public:
 };
 
 struct Step {
-    enum Kind { Update, Start, Note, Timer, Cancel, Close, WorkerSelects } kind;
+    enum Kind { Update, Start, Note, Timer, Cancel, Close, WorkerSelects, OpenFails } kind;
     int code = 0;
     int32_t value = 0;
 };
@@ -56,6 +59,7 @@ Step timer() { return {Step::Timer}; }
 Step cancel() { return {Step::Cancel}; }
 Step closeWindow() { return {Step::Close}; }
 Step workerSelects(int image) { return {Step::WorkerSelects, 0, image}; }
+Step openFails(PortOpenFailure why) { return {Step::OpenFails, 0, static_cast<int32_t>(why)}; }
 
 const std::string kStart = "Start at serial port \"COM9\"";
 const std::string kIdleTitle = "title: ARDEL33 Firmware Update";
@@ -103,6 +107,8 @@ using Ending = RunResult::Ending;
 const Calls kPrepared = {"clear log"};
 const Calls kIdle = {"idle", kIdleTitle};
 const Calls kFailed = kIdle + Calls{"beep"};
+const std::string kNotReady = "Aborted because serial port \"COM9\" is not ready!";
+Calls gaveUp(const std::string& text) { return {"log: " + text, "status: " + text}; }
 const Calls kRepeatShown = {"status: " + kRepeat, "log: " + kRepeat};
 const Calls kRepeat44Shown = kFailed + Calls{"log: " + kRepeat44, "status: " + kRepeat44};
 
@@ -113,12 +119,12 @@ const Case kCases[] = {
               Calls{"log: Progress 42%", "progress 42", "title: 42%", "progress 100", "idle", kIdleTitle,
                     "log: " + kDone, "status: " + kDone, "info: " + kDone},
      .cancelAtEnd = false,
-     .result = RunResult{Ending::Completed, 0}},
+     .result = RunResult{Ending::Completed, 0, kDone}},
     {.name = "Outcome43IsAMessageOnly",
      .steps = {start(), note(12, 17), note(10, 43)},
      .calls = kPrepared + started(0) + Calls{"log: Aborted because conversion error at line  17 !"} + kFailed +
               Calls{"info: Aborted because conversion error!"},
-     .result = RunResult{Ending::Failed, 43}},
+     .result = RunResult{Ending::Failed, 43, "Aborted because conversion error!"}},
     {.name = "RestartAfter13WaitsWithoutPassingIdle",
      .steps = {start(), note(13, 5), timer()},
      .calls = kPrepared + started(0) + kRepeatShown + Calls{"timer 1500 ms"} + started(5),
@@ -152,14 +158,27 @@ const Case kCases[] = {
      .policy = commandLine()},
     {.name = "RestartBoundEndsAfterThe13ThatExceedsIt",
      .steps = {start(), note(13, 0), timer(), note(13, 0)},
-     .calls = kPrepared + started(0) + kRepeatShown + Calls{"timer 1500 ms"} + started(0) + kRepeatShown + kIdle,
-     .result = RunResult{Ending::RestartsExhausted, 30},
+     .calls = kPrepared + started(0) + kRepeatShown + Calls{"timer 1500 ms"} + started(0) + kRepeatShown + kIdle +
+              gaveUp("Gave up after 1 restart because of communication errors!"),
+     .result = RunResult{Ending::RestartsExhausted, 30, "Gave up after 1 restart because of communication errors!"},
      .policy = bound(1)},
     {.name = "RestartBoundEndsAt44WithoutANewRun",
      .steps = {start(), note(10, 44)},
-     .calls = kPrepared + started(0) + kRepeat44Shown,
-     .result = RunResult{Ending::RestartsExhausted, 44},
+     .calls = kPrepared + started(0) + kRepeat44Shown + gaveUp("Gave up after 0 restarts because of programming errors!"),
+     .result = RunResult{Ending::RestartsExhausted, 44, "Gave up after 0 restarts because of programming errors!"},
      .policy = bound(0)},
+    {.name = "PortFailureIsExplainedAfterItsLogLine",
+     .steps = {start(), openFails(PortOpenFailure::InUse), note(10, 10)},
+     .calls = kPrepared + started(0) + kFailed +
+              Calls{"log: " + kNotReady,
+                    "port failure in-use: Serial port \"COM9\" is in use by another program: close that program and "
+                    "try again.",
+                    "status: " + kNotReady, "info: " + kNotReady},
+     .result = RunResult{Ending::Failed, 10, kNotReady}},
+    {.name = "PortFailureWithoutAKnownReasonOnlyAborts",
+     .steps = {start(), note(10, 10)},
+     .calls = kPrepared + started(0) + kFailed + Calls{"log: " + kNotReady, "status: " + kNotReady, "info: " + kNotReady},
+     .result = RunResult{Ending::Failed, 10, kNotReady}},
     {.name = "CloseDuringARunAnsweredNoChangesNothing",
      .steps = {start(), closeWindow()},
      .calls = kPrepared + started(0) + Calls{kCloseQuestion},
@@ -204,8 +223,11 @@ TEST_P(RunControllerTest, TurnsStepsIntoViewCalls) {
     view.answer = c.answer;
     ImageStore store;
     RunSetup setup;
-    setup.WorkerClass = [&view](WorkerContext, int32_t cmd, std::string port) -> std::unique_ptr<TCommThread> {
+    std::shared_ptr<PortOpenError> openError;  // the current worker's
+    setup.WorkerClass = [&view, &openError](WorkerContext ctx, int32_t cmd,
+                                            std::string port) -> std::unique_ptr<TCommThread> {
         EXPECT_EQ(port, "COM9");
+        openError = ctx.openError;
         view.calls.push_back("worker " + std::to_string(cmd));
         return nullptr;
     };
@@ -227,6 +249,10 @@ TEST_P(RunControllerTest, TurnsStepsIntoViewCalls) {
             case Step::Cancel: controller.cancel(); break;
             case Step::Close: controller.closeQuery(); break;
             case Step::WorkerSelects: store.SelectedImage = s.value; break;
+            case Step::OpenFails:
+                ASSERT_NE(openError, nullptr);
+                openError->reason = static_cast<PortOpenFailure>(s.value);
+                break;
         }
     }
 
@@ -238,6 +264,7 @@ TEST_P(RunControllerTest, TurnsStepsIntoViewCalls) {
     if (c.result) {
         EXPECT_EQ(controller.result().ending, c.result->ending);
         EXPECT_EQ(controller.result().outcome, c.result->outcome);
+        EXPECT_EQ(controller.result().text, c.result->text);
     }
 }
 

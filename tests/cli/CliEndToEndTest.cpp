@@ -253,6 +253,8 @@ TEST_F(CliEndToEnd, NoSuchPortEndsWith10) {
     EXPECT_EQ(r.status, 10);
     EXPECT_EQ(r.texts, (Texts{"Start at serial port \"" + port + "\"",
                               "Aborted because serial port \"" + port + "\" is not ready!"}));
+    EXPECT_EQ(r.err, "ardel33-cli: There is no serial port \"" + port + "\": check that the cable is plugged in and "
+                     "the name is right; \"ardel33-cli --list-ports --all\" lists the serial ports.\n");
 }
 
 TEST_F(CliEndToEnd, PortItemNamesThePort) {
@@ -289,7 +291,7 @@ TEST_F(CliEndToEnd, CommunicationErrorRestartsUpToTheBound) {
     EXPECT_EQ(r.status, 30);
     EXPECT_EQ(countOf(r.texts, "Repeat update because communication error!"), 2u);
     EXPECT_EQ(countOf(r.texts, "Start at serial port \"" + logger.slavePath() + "\""), 2u);
-    EXPECT_EQ(r.texts.back(), "Repeat update because communication error!");
+    EXPECT_EQ(r.texts.back(), "Gave up after 1 restart because of communication errors!");
 }
 
 TEST_F(CliEndToEnd, WrongEchoOnceRestartsAndTheSecondRunCompletes) {
@@ -316,6 +318,7 @@ TEST_F(CliEndToEnd, WrongEchoAlwaysEndsWith44AtTheBound) {
     EXPECT_EQ(r.status, 44) << r.out;
     EXPECT_EQ(countOf(r.texts, "Repeat because programming error!"), 2u);
     EXPECT_EQ(countOf(r.texts, "Aborted because programming error at line 0 !"), 2u);
+    EXPECT_EQ(r.texts.back(), "Gave up after 1 restart because of programming errors!");
 }
 
 // Cancel mid-programming, then a second run finds the logger in its bootloader and completes.
@@ -404,6 +407,10 @@ TEST_F(CliEndToEnd, CancelDuringTheRestartWaitEndsTheProgramPromptly) {
 }
 
 TEST_F(CliEndToEnd, SecondSignalEndsTheProgramAtOnce) {
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer runs a signal handler only once the thread leaves a write() it is blocked in.
+    GTEST_SKIP() << "signal handlers are deferred under ThreadSanitizer";
+#endif
     // Two runs print more than the one-page pipe holds (the first fails at a late line).
     sim::SimLogger logger(with([](auto& o) { o.wrongEchoLine = 1700; }));
     auto p = start({"--port", logger.slavePath()}, false, true);
@@ -552,6 +559,7 @@ TEST_F(CliEndToEnd, ProgressBarOnlyOnATerminal) {
     EXPECT_NE(r.err.find(" left"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("[#"), std::string::npos) << r.err;
     EXPECT_EQ(r.out.find('\r'), std::string::npos) << "the bar stays off stdout";
+    EXPECT_NE(std::find(r.texts.begin(), r.texts.end(), "Progress 1%"), r.texts.end()) << "stdout is a pipe";
 }
 
 TEST_F(CliEndToEnd, ShowImagesListsTheFileFirstInInternMode) {

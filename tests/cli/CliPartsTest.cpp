@@ -33,6 +33,17 @@ TEST(ParseArguments, TakesSwitchesAndKeepsItemsInOrder) {
     EXPECT_FALSE(o.help);
 }
 
+TEST(ParseArguments, ShortOptionsMeanTheirLongOnes) {
+    for (const Args& args : {Args{"-p", "ttyUSB3", "-q"}, Args{"-pttyUSB3", "--quiet"}, Args{"--port=ttyUSB3", "-q"}}) {
+        const CliOptions o = parseArguments(args);
+        EXPECT_EQ(o.port, "ttyUSB3") << args.front();
+        EXPECT_TRUE(o.quiet) << args.front();
+        EXPECT_TRUE(o.items.empty()) << args.front();
+    }
+    EXPECT_TRUE(parseArguments({"--port", "x", "--json"}).json);
+    EXPECT_TRUE(parseArguments({"--list-ports", "--all"}).allPorts);
+}
+
 TEST(ParseArguments, ListPortsNeedsNoPort) {
     const CliOptions o = parseArguments({"--list-ports"});
     EXPECT_TRUE(o.listPorts);
@@ -51,8 +62,8 @@ TEST(ParseArguments, DefaultsLeaveRestartsUnbounded) {
 TEST(ParseArguments, RefusesMalformedSwitches) {
     const Args bad[] = {
         {"--port"},            {"--port="},           {"--file"},          {"--max-restarts", "-1"},
-        {"--max-restarts", "x"}, {"--max-restarts=2x"}, {"--verbose"},       {"-p", "x"},
-        {"--max-restarts"},
+        {"--max-restarts", "x"}, {"--max-restarts=2x"}, {"--verbose"},       {"-p"},
+        {"--max-restarts"},    {"-x"},                {"--all"},           {"--quiet", "--json"},
     };
     for (const Args& args : bad) EXPECT_THROW(parseArguments(args), UsageError) << args.front();
 }

@@ -1,6 +1,7 @@
 // --version and --help of the three installed programs, as help2man and a technician call them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -72,6 +73,24 @@ TEST_P(Switches, HelpPrintsTheUsageWithBothSwitches) {
         EXPECT_NE(r.out.find("-V, --version"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("-h, --help"), std::string::npos) << r.out;
     }
+}
+
+// Two lines on stderr, not the whole usage; the window first lets its library take its own options.
+TEST_P(Switches, AWrongOptionGivesAOneLineHint) {
+    const Program& program = GetParam();
+    const std::string name = program.name;
+    CliProcess p(program.path, {"-style", "fusion", "--no-such-option", "port:ttyUSB0"},
+                 {{"QT_QPA_PLATFORM", "offscreen"}});
+    const std::optional<int> status = p.wait(30s);
+    std::string err = p.err();
+    // The window library may warn about its environment before the program speaks.
+    if (const size_t own = err.find(name + ": "); own != std::string::npos) err.erase(0, own);
+    const std::string wrong = name == "ardel33-update" ? "\"--no-such-option\"" : "";  // the others stop at -style
+    EXPECT_EQ(err.rfind(name + ": unknown option " + wrong, 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    EXPECT_NE(err.find("\nTry '" + name + " --help'.\n"), std::string::npos) << err;
+    EXPECT_EQ(status, 2) << err;
+    EXPECT_EQ(p.out(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Switches, ::testing::ValuesIn(kPrograms),

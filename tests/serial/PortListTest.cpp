@@ -5,16 +5,14 @@
 #include <utility>
 #include <vector>
 
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include "link/uPortList.h"
+#include "tests/serial/FakeSysfs.h"
 
 namespace ardel {
 namespace {
 
-namespace fs = std::filesystem;
 using Values = std::vector<std::pair<std::string, std::string>>;
 using Names = std::vector<std::string>;
 
@@ -47,32 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"prefix only at the start", {{"x\\Device\\VCP0", "COM2"}}, {}},
         FilterCase{"shorter than the prefix", {{"\\Device\\VC", "COM2"}, {"", "COM3"}}, {}}));
 
-// A fake /sys: class/tty/<name>/device/driver links, some through a symlinked entry
-// as the kernel lays them out.
-class FakeSysfs : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "ardel-sysfs-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root = tmpl;
-        fs::create_directories(root / "class" / "tty");
-    }
-    void TearDown() override { fs::remove_all(root); }
-
-    void addTty(const std::string& name, const std::string& driver) {
-        const fs::path entry = root / "class" / "tty" / name;
-        fs::create_directories(entry / "device");
-        fs::create_directory_symlink(root / "bus" / "usb-serial" / "drivers" / driver,
-                                     entry / "device" / "driver");
-    }
-    void addLinkedTty(const std::string& name, const std::string& driver) {
-        const fs::path real = root / "devices" / "usb1" / name;
-        fs::create_directories(real / "device");
-        fs::create_directory_symlink("../../../bus/usb-serial/drivers/" + driver, real / "device" / "driver");
-        fs::create_directory_symlink(real, root / "class" / "tty" / name);
-    }
-    fs::path root;
-};
+using test::FakeSysfs;
 
 TEST_F(FakeSysfs, OffersOnlyTtysOfTheVcpDriverInNaturalOrder) {
     addTty("ttyUSB10", "ftdi_sio");
@@ -81,8 +54,8 @@ TEST_F(FakeSysfs, OffersOnlyTtysOfTheVcpDriverInNaturalOrder) {
     addTty("ttyACM0", "cdc_acm");
     addTty("ttyUSB4", "ftdi_sio_clone");
     addLinkedTty("ttyUSB2", "ftdi_sio");
-    fs::create_directories(root / "class" / "tty" / "ttyS0");  // no device at all
-    fs::create_directories(root / "class" / "tty" / "tty1" / "device");  // device, no driver
+    std::filesystem::create_directories(root / "class" / "tty" / "ttyS0");  // no device at all
+    std::filesystem::create_directories(root / "class" / "tty" / "tty1" / "device");  // device, no driver
     EXPECT_EQ(listComPortsUnder(root.string()), (Names{"ttyUSB0", "ttyUSB2", "ttyUSB10"}));
 }
 

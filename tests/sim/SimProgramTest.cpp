@@ -95,5 +95,17 @@ TEST(SimProgram, BadUsageExitsWithTwo) {
     EXPECT_EQ(sim.wait(), 2);
 }
 
+// After a wrong option the problem and where to look, not the whole usage.
+TEST(SimProgram, BadUsageGivesAOneLineHint) {
+    FILE* program = popen(ARDEL_SIM_PROGRAM " --bogus 2>&1", "r");
+    ASSERT_NE(program, nullptr);
+    std::string output;
+    char buffer[256];
+    while (size_t n = fread(buffer, 1, sizeof buffer, program)) output.append(buffer, n);
+    const int status = pclose(program);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    EXPECT_EQ(output, "ardel33-sim: unknown option --bogus\nTry 'ardel33-sim --help'.\n");
+}
+
 }  // namespace
 }  // namespace ardel::sim::test

@@ -24,6 +24,9 @@ constexpr int kRunEndMs = 30000;  // only catches a hang
 const QString kSaveQuestion = "Do you save your measurements ?\r\nDo you really continue without saving ?";
 const QString kClearsQuestion = "This update clears all measurements!\r\nDo you really continue ?";
 const QString kPortNotReady = "Aborted because serial port \"COM9\" is not ready!";
+// On Linux COM9 means /dev/COM9, which does not exist: the log says so after the outcome.
+const QString kNoSuchCom9 = "There is no serial port \"COM9\": check that the cable is plugged in and the name is "
+                            "right; \"ardel33-cli --list-ports --all\" lists the serial ports.";
 using Items = std::vector<std::string>;
 using Intern = std::optional<bool>;
 }  // namespace
@@ -175,7 +178,7 @@ void MainWindowTest::updateAsksTheRightQuestion()
     h.click("btnProg");
     QCOMPARE(h.questions, question.isEmpty() ? QStringList{} : QStringList{question});
     QVERIFY(h.waitForIdle(kRunEndMs));
-    QCOMPARE(h.lastLog(), kPortNotReady);
+    QCOMPARE(h.logTexts().mid(h.logTexts().size() - 2), (QStringList{kPortNotReady, kNoSuchCom9}));
 }
 
 void MainWindowTest::answerNoStartsNothing()
@@ -202,7 +205,7 @@ void MainWindowTest::portNotReadyNamesTheBoxTextOnAllChannels()
     QVERIFY(h.main().running());
     QVERIFY(!h.main().btnProg->isEnabled());
     QVERIFY(h.waitForIdle(kRunEndMs));
-    QCOMPARE(h.logTexts(), (QStringList{"Start at serial port \"COM9\"", kPortNotReady}));
+    QCOMPARE(h.logTexts(), (QStringList{"Start at serial port \"COM9\"", kPortNotReady, kNoSuchCom9}));
     QCOMPARE(h.main().statusText(), kPortNotReady);
     QCOMPARE(h.main().statusBar()->toolTip(), kPortNotReady);
     QCOMPARE(h.messages, QStringList{kPortNotReady});

@@ -38,6 +38,21 @@ TEST_F(SerialCommMap, OffersTheDataOfVcpValuesInEnumerationOrder) {
     EXPECT_EQ(list, (Names{"COM7", "COM12", "COM3"}));
 }
 
+// Every port of the map, in natural order, with the driver's device name and the window's mark.
+TEST_F(SerialCommMap, AllPortsAreDescribedAndTheOfferedOnesMarked) {
+    ASSERT_TRUE(map.setString("\\Device\\VCP1", "COM12"));
+    ASSERT_TRUE(map.setString("\\Device\\USBSER000", "COM44"));
+    ASSERT_TRUE(map.setString("\\Device\\VCP0", "COM7"));
+    std::vector<std::pair<std::string, bool>> seen;
+    for (const PortDescription& p : listAllPorts()) {
+        if (p.driver.rfind("\\Device\\Serial", 0) == 0) continue;  // Wine's own, one per /dev/ttyS*
+        seen.emplace_back(p.driver + "=" + p.name, p.offered);
+    }
+    const std::vector<std::pair<std::string, bool>> expected{
+        {"\\Device\\VCP0=COM7", true}, {"\\Device\\VCP1=COM12", true}, {"\\Device\\USBSER000=COM44", false}};
+    EXPECT_EQ(seen, expected);
+}
+
 TEST_F(SerialCommMap, DataWithoutItsTerminatingZeroIsReadWhole) {
     const char data[] = {'C', 'O', 'M', '1', '1'};
     ASSERT_EQ(RegSetKeyValueA(HKEY_LOCAL_MACHINE, kSerialComm, "\\Device\\VCP2", REG_SZ, data, sizeof data),

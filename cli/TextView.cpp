@@ -1,0 +1,55 @@
+#include "TextView.h"
+
+#include "LogLine.h"
+
+namespace ardel::cli {
+
+TextView::TextView(std::FILE* log, std::FILE* err, ProgressDisplay& bar, std::string port, bool readInfoOnly,
+                   TextOptions options)
+    : CliView(std::move(port), readInfoOnly), FLog(log), FErr(err), FBar(bar), FOptions(options) {}
+
+void TextView::addLog(const std::string& text) {
+    FLastLine = text;
+    if (FOptions.quiet) return;
+    if (handlingNow().code == note::kProgress && !FOptions.progressLines) return;
+    print(text);
+}
+
+// Most texts of the box were just logged; one the window only shows in its box is printed.
+void TextView::showInfo(const std::string& text) {
+    if (text != FLastLine) addLog(text);
+}
+
+void TextView::explainPortFailure(const PortOpenError&, const std::string& advice) {
+    FBar.clear();
+    std::fprintf(FErr, "ardel33-cli: %s\n", advice.c_str());
+    std::fflush(FErr);
+    FBar.redraw();
+}
+
+void TextView::setProgress(int percent) {
+    CliView::setProgress(percent);
+    FBar.update(percent);
+}
+
+void TextView::setRunning(bool running) {
+    CliView::setRunning(running);
+    if (running)
+        FBar.restart();
+    else
+        FBar.finish();
+}
+
+void TextView::finished(const RunResult& result, int) {
+    if (FOptions.quiet && !result.text.empty()) print(result.text);
+}
+
+void TextView::print(const std::string& text) {
+    FBar.clear();
+    const std::string line = logLine(text) + "\n";
+    std::fputs(line.c_str(), FLog);
+    std::fflush(FLog);
+    FBar.redraw();
+}
+
+}  // namespace ardel::cli
