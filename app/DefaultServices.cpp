@@ -15,8 +15,7 @@ namespace ardel {
 namespace {
 
 // Title and buttons are fixed, whatever the desktop's language.
-bool askConfirm(const QString& question)
-{
+bool askConfirm(const QString& question) {
     QString shown = question;
     shown.replace("\r\n", "\n");
     QMessageBox box(QMessageBox::Question, "Confirm", shown, QMessageBox::Yes | QMessageBox::No,
@@ -28,18 +27,15 @@ bool askConfirm(const QString& question)
 }
 
 // No file-type filter; a typed name of a file that does not exist is accepted as well.
-QString chooseUpdateFile(const QString& initialDir)
-{
+QString chooseUpdateFile(const QString& initialDir) {
     QFileDialog dialog(QApplication::activeWindow(), QString(), initialDir);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
 }
 
-std::vector<std::string> presentPorts()
-{
+std::vector<std::string> presentPorts() {
     std::vector<std::string> list;
     listComPorts(list);
     return list;
@@ -47,12 +43,10 @@ std::vector<std::string> presentPorts()
 
 }  // namespace
 
-MainServices defaultServices(int argc, char** argv)
-{
+MainServices defaultServices(int argc, char** argv) {
     MainServices s;
     s.WorkerClass = &TARDEL33cCommThread::create;
-    for (int i = 1; i < argc; ++i)
-        s.arguments.emplace_back(argv[i]);
+    for (int i = 1; i < argc; ++i) s.arguments.emplace_back(argv[i]);
     s.programPath = QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath().toStdString();
     s.ReadInfoAllowed = true;
     s.internMode = &isInternMode;

@@ -2,8 +2,7 @@
 
 namespace ardel {
 
-Forms createForms(MainServices services, std::unique_ptr<PortWatcher> watcher)
-{
+Forms createForms(MainServices services, std::unique_ptr<PortWatcher> watcher) {
     Forms f;
     ImageStore* store = services.store;
     f.frmMain = std::make_unique<TfrmMain>(std::move(services));

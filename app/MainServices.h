@@ -13,16 +13,16 @@ namespace ardel {
 class ImageStore;
 
 struct MainServices {
-    WorkerFactory WorkerClass;                    // every run is created through it
-    std::vector<std::string> arguments;           // command-line items, program path excluded
-    std::string programPath;                      // command-line item 0
+    WorkerFactory WorkerClass;           // every run is created through it
+    std::vector<std::string> arguments;  // command-line items, program path excluded
+    std::string programPath;             // command-line item 0
     bool ReadInfoAllowed = true;
-    std::function<bool()> internMode;             // isInternMode
+    std::function<bool()> internMode;  // isInternMode
     std::function<std::vector<std::string>()> listPorts;
-    std::function<bool(const QString& question)> ask;                  // Confirm / Yes / No
-    std::function<QString(const QString& initialDir)> chooseFile;      // empty when cancelled
+    std::function<bool(const QString& question)> ask;              // Confirm / Yes / No
+    std::function<QString(const QString& initialDir)> chooseFile;  // empty when cancelled
     std::function<bool()> applicationActive;
-    ImageStore* store = nullptr;                  // null: imageStore()
+    ImageStore* store = nullptr;  // null: imageStore()
 };
 
 // The real ones: ARDEL33 worker, registry-style setting, port list, Qt dialogs.

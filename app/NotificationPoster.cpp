@@ -4,18 +4,15 @@
 
 namespace ardel {
 
-void QtNotificationSink::post(Notification n)
-{
+void QtNotificationSink::post(Notification n) {
     std::lock_guard lock(FLock);
-    if (!FTarget)
-        return;
+    if (!FTarget) return;
     auto* e = new NotificationEvent(n);
     releasePostedEvent(e);
     QCoreApplication::postEvent(FTarget, e);
 }
 
-void QtNotificationSink::detach()
-{
+void QtNotificationSink::detach() {
     std::lock_guard lock(FLock);
     FTarget = nullptr;
 }

@@ -28,9 +28,8 @@ constexpr const char* kUsage =
     "  -V, --version       print the program version and the firmware it carries\n";
 
 bool hasAny(const std::vector<std::string>& args, std::initializer_list<const char*> names) {
-    return std::any_of(args.begin(), args.end(), [&](const std::string& a) {
-        return std::find(names.begin(), names.end(), a) != names.end();
-    });
+    return std::any_of(args.begin(), args.end(),
+                       [&](const std::string& a) { return std::find(names.begin(), names.end(), a) != names.end(); });
 }
 
 }  // namespace

@@ -33,8 +33,7 @@ constexpr int kPanelHeight = 201;
 constexpr int kFontPixels = 14;
 constexpr int kFileButtonGap = 8;
 
-QPushButton* makeButton(const QString& text, const char* name, const QRect& geometry, QWidget* parent)
-{
+QPushButton* makeButton(const QString& text, const char* name, const QRect& geometry, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setGeometry(scaled(geometry));
@@ -45,8 +44,7 @@ QPushButton* makeButton(const QString& text, const char* name, const QRect& geom
 TfrmMain::TfrmMain(MainServices services)
     : FServices(std::move(services)),
       FStore(FServices.store ? *FServices.store : imageStore()),
-      FSink(std::make_shared<QtNotificationSink>(this))
-{
+      FSink(std::make_shared<QtNotificationSink>(this)) {
     setObjectName("frmMain");
     // Single fixed border, system menu and minimize button only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -58,8 +56,7 @@ TfrmMain::TfrmMain(MainServices services)
     connect(&FSingleShot, &QTimer::timeout, this, [this] { FController->timerElapsed(); });
     // The log window was docked before this window's frame was known.
     placeAgainWhenExposed(*this, [this] {
-        if (FProtocol)
-            FProtocol->dockUnder(this);
+        if (FProtocol) FProtocol->dockUnder(this);
     });
 
     FormCreate();
@@ -71,13 +68,9 @@ TfrmMain::TfrmMain(MainServices services)
     }
 }
 
-TfrmMain::~TfrmMain()
-{
-    FSink->detach();
-}
+TfrmMain::~TfrmMain() { FSink->detach(); }
 
-void TfrmMain::createControls()
-{
+void TfrmMain::createControls() {
     Panel1 = new QFrame(this);
     Panel1->setObjectName("Panel1");
     Panel1->setFixedSize(scaled(QSize(kClientWidth, kPanelHeight)));
@@ -129,8 +122,7 @@ void TfrmMain::createControls()
     statusBar()->addWidget(StatusBar1Text, 1);
 }
 
-void TfrmMain::createMenu()
-{
+void TfrmMain::createMenu() {
     menuBar()->setObjectName("MainMenu1");
     menInfo = menuBar()->addMenu("Info");
     menInfo->setObjectName("menInfo");
@@ -143,8 +135,7 @@ void TfrmMain::createMenu()
     menFileExit->setObjectName("menFileExit");
 }
 
-void TfrmMain::FormCreate()
-{
+void TfrmMain::FormCreate() {
     setWindowTitle(kTitle);
     menInfo->setTitle(kMenuInfoTitle);
     // The Confirm/Yes/No texts are fixed by FServices.ask itself.
@@ -165,13 +156,11 @@ void TfrmMain::FormCreate()
     layoutButtons();
     setClientHeight(Panel1->height() + statusBar()->sizeHint().height());
     fillPorts();
-    if (!settings().port.empty())
-        cbxPort->setEditText(QString::fromStdString(settings().port));
+    if (!settings().port.empty()) cbxPort->setEditText(QString::fromStdString(settings().port));
     FController->showInitialState();
 }
 
-void TfrmMain::layoutButtons()
-{
+void TfrmMain::layoutButtons() {
     const bool fileMode = settings().FileMode >= 2;
     menInfoFile->setVisible(fileMode);
     btnFile->setVisible(fileMode);
@@ -185,30 +174,22 @@ void TfrmMain::layoutButtons()
 }
 
 // The menu bar lies outside the client area, as on the desktop the layout was made for.
-void TfrmMain::setClientHeight(int height)
-{
-    setFixedSize(Panel1->width(), menuBar()->sizeHint().height() + height);
-}
+void TfrmMain::setClientHeight(int height) { setFixedSize(Panel1->width(), menuBar()->sizeHint().height() + height); }
 
-void TfrmMain::fillPorts()
-{
+void TfrmMain::fillPorts() {
     cbxPort->clear();
     if (FServices.listPorts)
-        for (const std::string& name : FServices.listPorts())
-            cbxPort->addItem(QString::fromStdString(name));
-    if (cbxPort->count() > 0)
-        cbxPort->setCurrentIndex(0);
+        for (const std::string& name : FServices.listPorts()) cbxPort->addItem(QString::fromStdString(name));
+    if (cbxPort->count() > 0) cbxPort->setCurrentIndex(0);
 }
 
-void TfrmMain::setAuxiliaryWindows(TfrmInfo* info, TfrmProtocol* protocol, TfrmMessage* message)
-{
+void TfrmMain::setAuxiliaryWindows(TfrmInfo* info, TfrmProtocol* protocol, TfrmMessage* message) {
     FInfo = info;
     FProtocol = protocol;
     FMessage = message;
 }
 
-void TfrmMain::showEvent(QShowEvent* e)
-{
+void TfrmMain::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (!FIdleScheduled) {
         FIdleScheduled = true;
@@ -216,13 +197,10 @@ void TfrmMain::showEvent(QShowEvent* e)
     }
 }
 
-void TfrmMain::ApplicationEvents1Idle()
-{
-    if (FIdleSeen)
-        return;
+void TfrmMain::ApplicationEvents1Idle() {
+    if (FIdleSeen) return;
     FIdleSeen = true;
-    if (!FProtocol)
-        return;
+    if (!FProtocol) return;
     if (settings().FileMode > 0) {
         FProtocol->dockUnder(this);
         FProtocol->show();
@@ -231,22 +209,17 @@ void TfrmMain::ApplicationEvents1Idle()
     }
 }
 
-void TfrmMain::moveEvent(QMoveEvent* e)
-{
+void TfrmMain::moveEvent(QMoveEvent* e) {
     QMainWindow::moveEvent(e);
     dockLogWindow();
 }
 
-void TfrmMain::dockLogWindow()
-{
-    if (FProtocol)
-        FProtocol->followUnder(*this);
+void TfrmMain::dockLogWindow() {
+    if (FProtocol) FProtocol->followUnder(*this);
 }
 
-void TfrmMain::WMDeviceChange(const QString& action, const QString& subsystem)
-{
-    if (!isPortChange(action.toStdString(), subsystem.toStdString()))
-        return;
+void TfrmMain::WMDeviceChange(const QString& action, const QString& subsystem) {
+    if (!isPortChange(action.toStdString(), subsystem.toStdString())) return;
     const QString text = cbxPort->currentText();
     fillPorts();
     cbxPort->setCurrentIndex(-1);
@@ -259,50 +232,32 @@ void TfrmMain::WMDeviceChange(const QString& action, const QString& subsystem)
     }
 }
 
-void TfrmMain::btnCloseClick()
-{
-    close();
-}
+void TfrmMain::btnCloseClick() { close(); }
 
-void TfrmMain::menFileExitClick()
-{
-    close();
-}
+void TfrmMain::menFileExitClick() { close(); }
 
-void TfrmMain::menInfoFirmwareClick()
-{
-    if (!FInfo)
-        return;
+void TfrmMain::menInfoFirmwareClick() {
+    if (!FInfo) return;
     const QRect g = outerGeometry(*this);
     FInfo->Execute(g.left(), g.top(), g.width() * 3 / 2, g.height());
 }
 
-QString TfrmMain::statusText() const
-{
-    return StatusBar1Text->text();
-}
+QString TfrmMain::statusText() const { return StatusBar1Text->text(); }
 
-void TfrmMain::setStatus(const std::string& text)
-{
+void TfrmMain::setStatus(const std::string& text) {
     const QString shown = QString::fromStdString(text);
     StatusBar1Text->setText(shown);
     statusBar()->setToolTip(shown);
 }
 
-void TfrmMain::addLog(const std::string& text)
-{
-    if (FProtocol)
-        FProtocol->Add(QString::fromStdString(text));
+void TfrmMain::addLog(const std::string& text) {
+    if (FProtocol) FProtocol->Add(QString::fromStdString(text));
 }
 
 // The reason goes to the log only: the three channels of outcome 10 keep their text.
-void TfrmMain::explainPortFailure(const PortOpenError&, const std::string& advice)
-{
-    addLog(advice);
-}
+void TfrmMain::explainPortFailure(const PortOpenError&, const std::string& advice) { addLog(advice); }
 
-void TfrmMain::showInfo(const std::string& text)
-{
+void TfrmMain::showInfo(const std::string& text) {
     const QString shown = QString::fromStdString(text);
     if (FMessage) {
         const QRect g = outerGeometry(*this);
@@ -314,9 +269,6 @@ void TfrmMain::showInfo(const std::string& text)
 
 // The task bar shows the window's caption here; there is no separate application title. (An
 // application display name would also be appended to the caption of every other window.)
-void TfrmMain::setApplicationTitle(const std::string& text)
-{
-    setWindowTitle(QString::fromStdString(text));
-}
+void TfrmMain::setApplicationTitle(const std::string& text) { setWindowTitle(QString::fromStdString(text)); }
 
 }  // namespace ardel

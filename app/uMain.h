@@ -68,7 +68,7 @@ public slots:
 
 protected:
     bool event(QEvent* e) override;
-    void moveEvent(QMoveEvent* e) override;  // WMMove
+    void moveEvent(QMoveEvent* e) override;    // WMMove
     void closeEvent(QCloseEvent* e) override;  // FormCloseQuery
     void showEvent(QShowEvent* e) override;
 

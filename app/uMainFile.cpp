@@ -7,33 +7,21 @@
 namespace ardel {
 
 namespace {
-std::string localName(const QString& fileName)
-{
-    return QFile::encodeName(fileName).toStdString();
-}
+std::string localName(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
 
-std::string shownName(const QString& fileName)
-{
-    return QDir::toNativeSeparators(fileName).toStdString();
-}
+std::string shownName(const QString& fileName) { return QDir::toNativeSeparators(fileName).toStdString(); }
 }  // namespace
 
-void TfrmMain::btnFileClick()
-{
-    if (running())
-        return;
+void TfrmMain::btnFileClick() {
+    if (running()) return;
     const QString file = FServices.chooseFile(FOpenDialogDir);
-    if (!file.isEmpty())
-        FController->fileChosen(localName(file), shownName(file));
+    if (!file.isEmpty()) FController->fileChosen(localName(file), shownName(file));
 }
 
-void TfrmMain::menInfoFileClick()
-{
-    if (running())
-        return;
+void TfrmMain::menInfoFileClick() {
+    if (running()) return;
     const QString file = FServices.chooseFile(FOpenDialogDir);
-    if (!file.isEmpty() && FController->selectFileHeader(localName(file), shownName(file)))
-        menInfoFirmwareClick();
+    if (!file.isEmpty() && FController->selectFileHeader(localName(file), shownName(file))) menInfoFirmwareClick();
 }
 
 }  // namespace ardel

@@ -13,18 +13,11 @@
 
 namespace ardel {
 
-void TfrmMain::btnProgClick()
-{
-    FController->updateClicked();
-}
+void TfrmMain::btnProgClick() { FController->updateClicked(); }
 
-void TfrmMain::btnCancelClick()
-{
-    FController->cancel();
-}
+void TfrmMain::btnCancelClick() { FController->cancel(); }
 
-bool TfrmMain::event(QEvent* e)
-{
+bool TfrmMain::event(QEvent* e) {
     acquirePostedEvent(e);
     if (e->type() == NotificationEvent::kType) {
         if (auto* ne = dynamic_cast<NotificationEvent*>(e)) {
@@ -35,29 +28,22 @@ bool TfrmMain::event(QEvent* e)
     return QMainWindow::event(e);
 }
 
-void TfrmMain::WMUser(const Notification& n)
-{
-    FController->handle(n);
-}
+void TfrmMain::WMUser(const Notification& n) { FController->handle(n); }
 
-void TfrmMain::closeEvent(QCloseEvent* e)
-{
+void TfrmMain::closeEvent(QCloseEvent* e) {
     if (!FController->closeQuery()) {
         e->ignore();
         return;
     }
     FSink->detach();
-    if (FProtocol)
-        FProtocol->hide();
+    if (FProtocol) FProtocol->hide();
     e->accept();
 }
 
 // "File" and "File version" are closed too during a run: they write the image store the
 // worker reads.
-void TfrmMain::setRunning(bool on)
-{
-    if (on)
-        ProgressBar1->setValue(0);
+void TfrmMain::setRunning(bool on) {
+    if (on) ProgressBar1->setValue(0);
     btnProg->setEnabled(!on);
     btnClose->setVisible(!on);
     btnCancel->setVisible(on);
@@ -70,50 +56,24 @@ void TfrmMain::setRunning(bool on)
         unsetCursor();
 }
 
-void TfrmMain::clearLog()
-{
-    if (FProtocol)
-        FProtocol->Clear();
+void TfrmMain::clearLog() {
+    if (FProtocol) FProtocol->Clear();
 }
 
-void TfrmMain::setProgress(int percent)
-{
-    ProgressBar1->setValue(percent);
-}
+void TfrmMain::setProgress(int percent) { ProgressBar1->setValue(percent); }
 
-int TfrmMain::progress() const
-{
-    return ProgressBar1->value();
-}
+int TfrmMain::progress() const { return ProgressBar1->value(); }
 
-void TfrmMain::beep()
-{
-    QApplication::beep();
-}
+void TfrmMain::beep() { QApplication::beep(); }
 
-bool TfrmMain::ask(const std::string& question)
-{
-    return FServices.ask(QString::fromStdString(question));
-}
+bool TfrmMain::ask(const std::string& question) { return FServices.ask(QString::fromStdString(question)); }
 
-void TfrmMain::startSingleShotTimer(std::chrono::milliseconds delay)
-{
-    FSingleShot.start(delay);
-}
+void TfrmMain::startSingleShotTimer(std::chrono::milliseconds delay) { FSingleShot.start(delay); }
 
-void TfrmMain::stopSingleShotTimer()
-{
-    FSingleShot.stop();
-}
+void TfrmMain::stopSingleShotTimer() { FSingleShot.stop(); }
 
-std::string TfrmMain::portText() const
-{
-    return cbxPort->currentText().toStdString();
-}
+std::string TfrmMain::portText() const { return cbxPort->currentText().toStdString(); }
 
-bool TfrmMain::readInfoOnly() const
-{
-    return chkReadInfoOnly->isChecked();
-}
+bool TfrmMain::readInfoOnly() const { return chkReadInfoOnly->isChecked(); }
 
 }  // namespace ardel

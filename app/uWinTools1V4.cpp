@@ -28,8 +28,7 @@ bool startsWithKey(std::string_view item, std::string_view key) {
 #ifdef _WIN32
 bool readInternValue(long& value) {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Tavenor\\Ardel", 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Tavenor\\Ardel", 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
     char data[64] = {};
     DWORD size = sizeof data - 1;
     DWORD type = 0;

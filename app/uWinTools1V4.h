@@ -19,11 +19,11 @@ int internAccessNumber();
 
 struct StartupSettings {
     bool internMode = false;
-    int FileMode = 0;                 // 0 outside internal mode, 1 inside, 2 inside with f:+
+    int FileMode = 0;  // 0 outside internal mode, 1 inside, 2 inside with f:+
     bool ClearsMeasurements = false;
     bool ReadInfoAllowed = true;
-    RunOptions options;               // the check flags; ReadInfoOnly stays clear
-    std::string port;                 // port:NAME, empty when not given
+    RunOptions options;  // the check flags; ReadInfoOnly stays clear
+    std::string port;    // port:NAME, empty when not given
 };
 
 // Applies the items in the fixed order cc:, cf:, cp:, mf:+, mf:-, f:+ (and port:).

@@ -59,8 +59,10 @@ private:
             if (n <= 0) continue;
             for (ssize_t sent = 0; sent < n;) {
                 const ssize_t w = write(master_, buf.data() + sent, static_cast<size_t>(n - sent));
-                if (w > 0) sent += w;
-                else if (errno != EINTR && errno != EAGAIN) return;
+                if (w > 0)
+                    sent += w;
+                else if (errno != EINTR && errno != EAGAIN)
+                    return;
             }
         }
     }

@@ -32,7 +32,10 @@ struct Args {
 };
 
 [[noreturn]] void usage(const char* why) {
-    std::fprintf(stderr, "ardel-bench-spawn: %s\nusage: ardel-bench-spawn [--watch TEXT]... [--timeout S] [--out FILE] -- PROGRAM ARGS...\n", why);
+    std::fprintf(stderr,
+                 "ardel-bench-spawn: %s\nusage: ardel-bench-spawn [--watch TEXT]... [--timeout S] [--out FILE] -- "
+                 "PROGRAM ARGS...\n",
+                 why);
     std::exit(2);
 }
 
@@ -41,10 +44,14 @@ Args parseArgs(int argc, char** argv) {
     int i = 1;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         if (i + 1 >= argc) usage("option without value");
-        if (std::strcmp(argv[i], "--watch") == 0) a.watch.push_back(argv[++i]);
-        else if (std::strcmp(argv[i], "--timeout") == 0) a.timeoutS = std::atof(argv[++i]);
-        else if (std::strcmp(argv[i], "--out") == 0) a.out = argv[++i];
-        else usage("unknown option");
+        if (std::strcmp(argv[i], "--watch") == 0)
+            a.watch.push_back(argv[++i]);
+        else if (std::strcmp(argv[i], "--timeout") == 0)
+            a.timeoutS = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--out") == 0)
+            a.out = argv[++i];
+        else
+            usage("unknown option");
     }
     if (i + 1 >= argc) usage("no program");
     a.program.assign(argv + i + 1, argv + argc);
@@ -82,7 +89,8 @@ int main(int argc, char** argv) {
     int pipeFd = -1;
     const Clock::time_point t0 = Clock::now();
     const pid_t pid = start(a, pipeFd);
-    const Clock::time_point deadline = t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(a.timeoutS));
+    const Clock::time_point deadline =
+        t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(a.timeoutS));
 
     std::string seen;  // the output so far, searched for the watch texts
     std::vector<double> watchS(a.watch.size(), -1);

@@ -21,32 +21,26 @@ constexpr const char* kSuccessMark = "succesfully completed";
 
 // Posted while the application is constructed, so it runs first in the loop; posting again puts
 // it behind the window's own idle handler, which show() posted before the loop started.
-void atFirstIdle(std::function<void()> f)
-{
+void atFirstIdle(std::function<void()> f) {
     QTimer::singleShot(0, qApp, [f] { QTimer::singleShot(0, qApp, f); });
 }
 
-ardel::TfrmMain* mainWindow()
-{
+ardel::TfrmMain* mainWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* m = qobject_cast<ardel::TfrmMain*>(w))
-            return m;
+        if (auto* m = qobject_cast<ardel::TfrmMain*>(w)) return m;
     return nullptr;
 }
 
-void say(const QString& text)
-{
+void say(const QString& text) {
     std::printf("%s\n", text.toLocal8Bit().constData());
     std::fflush(stdout);
 }
 
 // Answers the confirmation; ends the program once the information box reports the outcome.
-void handleModal()
-{
+void handleModal() {
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        if (QAbstractButton* yes = box->button(QMessageBox::Yes))
-            yes->click();
+        if (QAbstractButton* yes = box->button(QMessageBox::Yes)) yes->click();
     } else if (auto* info = qobject_cast<ardel::TfrmMessage*>(modal)) {
         const QString text = info->text().trimmed();
         say("ended: " + text);
@@ -63,16 +57,14 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isModal())
             QTimer::singleShot(0, qApp, handleModal);  // once its event loop runs
         return false;
     }
 };
 
-void startUpdate()
-{
+void startUpdate() {
     ardel::TfrmMain* main = mainWindow();
     if (!main) {
         say("ended: no main window");
@@ -83,8 +75,7 @@ void startUpdate()
     main->btnProg->click();  // returns at once, or after the confirmation was answered
 }
 
-void installHooks()
-{
+void installHooks() {
     if (qEnvironmentVariableIsSet("ARDEL_EXIT_AT_IDLE")) {
         atFirstIdle([] {
             say("idle");

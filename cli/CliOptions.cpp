@@ -79,7 +79,8 @@ CliOptions parseArguments(const std::vector<std::string>& args) {
 }
 
 std::string usageText() {
-    return "Usage: ardel33-cli --port NAME [--file UPDATEFILE] [--read-info-only] [--max-restarts N] [-q|--json] [ITEM...]\n"
+    return "Usage: ardel33-cli --port NAME [--file UPDATEFILE] [--read-info-only] [--max-restarts N] [-q|--json] "
+           "[ITEM...]\n"
            "   or: ardel33-cli --show-images [--file UPDATEFILE]\n"
            "   or: ardel33-cli --list-ports [--all]\n"
            "   or: ardel33-cli --help | --version\n"

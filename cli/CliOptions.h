@@ -9,18 +9,18 @@
 namespace ardel::cli {
 
 struct CliOptions {
-    std::string port;                  // --port; empty: the port: item, if any
-    std::string file;                  // --file (internal mode only)
-    bool readInfoOnly = false;         // --read-info-only (internal mode only)
-    std::optional<int> maxRestarts;    // --max-restarts; empty: no bound, as in the window
+    std::string port;                // --port; empty: the port: item, if any
+    std::string file;                // --file (internal mode only)
+    bool readInfoOnly = false;       // --read-info-only (internal mode only)
+    std::optional<int> maxRestarts;  // --max-restarts; empty: no bound, as in the window
     bool showImages = false;
     bool listPorts = false;
-    bool allPorts = false;             // --all with --list-ports: every serial port, described
-    bool quiet = false;                // --quiet, -q: only the line that ends the run
-    bool json = false;                 // --json: one JSON object per line for each event
+    bool allPorts = false;  // --all with --list-ports: every serial port, described
+    bool quiet = false;     // --quiet, -q: only the line that ends the run
+    bool json = false;      // --json: one JSON object per line for each event
     bool help = false;
-    bool version = false;              // --version, -V
-    std::vector<std::string> items;    // key:value items
+    bool version = false;            // --version, -V
+    std::vector<std::string> items;  // key:value items
 };
 
 class UsageError : public std::runtime_error {

@@ -27,8 +27,7 @@ RunSetup setupFor(const RunSettings& s, WorkerFactory workerClass, std::shared_p
 }  // namespace
 
 TCliRun::TCliRun(RunSettings settings, WorkerFactory workerClass, CliView& view)
-    : FView(view),
-      FController(FView, setupFor(settings, std::move(workerClass), FQueue)) {}
+    : FView(view), FController(FView, setupFor(settings, std::move(workerClass), FQueue)) {}
 
 std::optional<std::string> TCliRun::prepareSource(const std::string& fileName) {
     return FController.prepareSource(fileName);

@@ -8,7 +8,7 @@
 namespace ardel::cli {
 
 constexpr int kExitCompleted = 0;
-constexpr int kExitFatal = 1;   // "Fatal Exception has occurred!"
+constexpr int kExitFatal = 1;  // "Fatal Exception has occurred!"
 constexpr int kExitUsage = 2;
 
 // The outcome code of a failed run as exit status; codes without a text of their own are fatal.

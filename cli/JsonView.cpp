@@ -79,15 +79,16 @@ void JsonView::noteIdentity(const Notification& n) {
 // Numbers as read, with the catalogue's names beside them.
 void JsonView::emitIdentity() {
     const Identity& id = FIdentity;
-    json event = {{"event", "identity"},
-                  {"class", orNull(id.deviceClass)},
-                  {"version", id.version ? json(versionText(*id.version)) : json(nullptr)},
-                  {"bootloader_generation", orNull(id.bootloaderGeneration)},
-                  {"bootloader_version", id.bootloaderVersion ? json(versionText(*id.bootloaderVersion)) : json(nullptr)},
-                  {"platform", orNull(id.platform)},
-                  {"print", orNull(id.print)},
-                  {"info", orNull(id.info)},
-                  {"update_class", orNull(id.updateClass)}};
+    json event = {
+        {"event", "identity"},
+        {"class", orNull(id.deviceClass)},
+        {"version", id.version ? json(versionText(*id.version)) : json(nullptr)},
+        {"bootloader_generation", orNull(id.bootloaderGeneration)},
+        {"bootloader_version", id.bootloaderVersion ? json(versionText(*id.bootloaderVersion)) : json(nullptr)},
+        {"platform", orNull(id.platform)},
+        {"print", orNull(id.print)},
+        {"info", orNull(id.info)},
+        {"update_class", orNull(id.updateClass)}};
     if (id.deviceClass) event["class_name"] = classToText(*id.deviceClass, 0xFFFF);
     if (id.platform) event["platform_name"] = platformToText(*id.platform);
     if (id.print) event["print_name"] = printToText(*id.print);

@@ -8,7 +8,7 @@
 namespace ardel::cli {
 
 std::string logLine(std::string_view text, std::time_t when);
-std::string logStamp(std::time_t when);  // "hh-nn-ss"
+std::string logStamp(std::time_t when);      // "hh-nn-ss"
 std::string logLine(std::string_view text);  // now
 
 }  // namespace ardel::cli

@@ -14,11 +14,11 @@ public:
     bool enabled() const { return FEnabled; }
     static bool isTerminal(std::FILE* f);
 
-    void restart();           // a new run: the estimate starts again
+    void restart();  // a new run: the estimate starts again
     void update(int percent);
-    void clear();             // takes the bar off the line before other output
-    void redraw();            // puts it back
-    void finish();            // ends the bar for good
+    void clear();   // takes the bar off the line before other output
+    void redraw();  // puts it back
+    void finish();  // ends the bar for good
 
     // The bar's text for a percentage and the time the run took so far.
     static std::string render(int percent, std::chrono::seconds elapsed);

@@ -28,12 +28,12 @@ private:
     };
 
     Identity identify();
-    Identity enterBootloader();                                   // phase A
-    DeviceInfo readDeviceInfo(int generation);                    // phase B
+    Identity enterBootloader();                                              // phase A
+    DeviceInfo readDeviceInfo(int generation);                               // phase B
     TBl3FileHeader chooseImage(const DeviceInfo& device, uint16_t version);  // phase C
-    int checkImage();                                             // phase D: index of the end line
-    void parseImageLine(int j);                                   // FCurrentLine, FRecord := line j; raises 43
-    void program(int generation, int last);                       // phase E up to the finish request
+    int checkImage();                                                        // phase D: index of the end line
+    void parseImageLine(int j);              // FCurrentLine, FRecord := line j; raises 43
+    void program(int generation, int last);  // phase E up to the finish request
     void sendDataLine(std::string_view line, int index);
 };
 

@@ -133,8 +133,7 @@ void TCommThread::setProgress(int32_t index, int32_t total) {
     // 32-bit signed arithmetic with wrap-around; a failing division (total 0, or the one
     // overflowing quotient) gives 0.
     const auto product = static_cast<int32_t>(static_cast<uint32_t>(index) * 99u);
-    if (total != 0 && !(total == -1 && product == std::numeric_limits<int32_t>::min()))
-        percent = product / total;
+    if (total != 0 && !(total == -1 && product == std::numeric_limits<int32_t>::min())) percent = product / total;
     percent = std::clamp(percent, 0, 99);
     if (percent != FnProgres) {
         FnProgres = percent;
@@ -157,7 +156,8 @@ void TCommThread::sleep(std::chrono::milliseconds d) {
     const auto until = std::chrono::steady_clock::now() + d;
     for (auto now = std::chrono::steady_clock::now(); now < until && !cancelled();
          now = std::chrono::steady_clock::now())
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(until - now, timing::kCancelPollSlice));
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(until - now, timing::kCancelPollSlice));
 }
 
 void TCommThread::pause(std::chrono::milliseconds d) {

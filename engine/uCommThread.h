@@ -28,7 +28,7 @@ using PortOpener = std::function<PortHandle(const std::string& name, int baudRat
 // Everything a run reads from outside. Defaults are the process-wide objects.
 struct WorkerContext {
     std::shared_ptr<NotificationSink> sink;
-    ImageStore* store = nullptr;          // null: imageStore()
+    ImageStore* store = nullptr;  // null: imageStore()
     RunOptions options;
     std::atomic<bool>* cancel = nullptr;  // null: &CancelRequested
     PortOpener openPort;                  // empty: openComPort

@@ -45,8 +45,8 @@ Reaction everywhere(const std::string& text) { return on({kLog, kStatus, kMessag
 
 // "Update"/"Check" line of an image: class name, version, print name, bootloader.
 std::string describeImage(const char* verb, const TBl3FileHeader& h) {
-    return format("%s %s V%d.%.2d, %s, BL%d.%d", verb, classToText(h.ardel_class, h.ardel_print).c_str(),
-                  h.ardel_verH, h.ardel_verL, printToText(h.ardel_print).c_str(), h.ardel_bl, h.ardel_bl_ver);
+    return format("%s %s V%d.%.2d, %s, BL%d.%d", verb, classToText(h.ardel_class, h.ardel_print).c_str(), h.ardel_verH,
+                  h.ardel_verL, printToText(h.ardel_print).c_str(), h.ardel_bl, h.ardel_bl_ver);
 }
 
 Reaction describeOutcome(int code, const NotificationContext& ctx) {
@@ -55,9 +55,7 @@ Reaction describeOutcome(int code, const NotificationContext& ctx) {
         case outcome::kPortNotReady:
             r = everywhere(format("Aborted because serial port \"%s\" is not ready!", ctx.portText.c_str()));
             break;
-        case outcome::kSerialCall:
-            r = everywhere("Aborted because error when reading/writing to serial port!");
-            break;
+        case outcome::kSerialCall: r = everywhere("Aborted because error when reading/writing to serial port!"); break;
         case outcome::kCancelled: r = everywhere("Process cancelled!"); break;
         case outcome::kNotServed: r = everywhere("Aborted because no update is available for this logger!"); break;
         case outcome::kDeviceException: r = everywhere("Aborted because the logger is not ready!"); break;
@@ -88,8 +86,9 @@ Reaction describe(const Notification& n, const NotificationContext& ctx) {
     switch (n.code) {
         case note::kDone: {
             const TBl3FileHeader h = headerOf(ctx, ctx.selectedImage);
-            Reaction r = everywhere(format("Update %s V%d.%.2d succesfully completed.",
-                                           classToText(h.ardel_class, h.ardel_print).c_str(), h.ardel_verH, h.ardel_verL));
+            Reaction r =
+                everywhere(format("Update %s V%d.%.2d succesfully completed.",
+                                  classToText(h.ardel_class, h.ardel_print).c_str(), h.ardel_verH, h.ardel_verL));
             r.effect = Effect::IdleFirst;
             return r;
         }
@@ -110,8 +109,7 @@ Reaction describe(const Notification& n, const NotificationContext& ctx) {
         case note::kInfo: return on({kLog}, format("Info %d", v));
         case note::kUpdateClass:
             return on({kLog}, format("Update class %d [%s]", v, classToText(low16(v), kUnknownId).c_str()));
-        case note::kUpdateStarts:
-            return on({kLog, kStatus}, describeImage("Update", headerOf(ctx, ctx.selectedImage)));
+        case note::kUpdateStarts: return on({kLog, kStatus}, describeImage("Update", headerOf(ctx, ctx.selectedImage)));
         case note::kCheckImage: return on({kLog}, describeImage("Check", headerOf(ctx, v)));
         case note::kVectorTable:
             if (v == 0) return on({kLog}, "Vector table is saved.");

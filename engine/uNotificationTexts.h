@@ -19,24 +19,24 @@ struct ChannelText {
 
 enum class Effect {
     None,
-    IdleFirst,          // done: progress bar to 100 and idle, before the text
-    IdleAndBeepFirst,   // failed: idle and a beep, before the text
-    ProgressAfter,      // progress bar and title to the value, after the text
-    RestartAfterWait,   // 13: remember cancel, wait 1500 ms, new run with the value, restore cancel
-    RestartAfter,       // outcome 44: idle and a beep first (as IdleAndBeepFirst), then after the
-                        // text a new run with command code 0, cancel cleared
+    IdleFirst,         // done: progress bar to 100 and idle, before the text
+    IdleAndBeepFirst,  // failed: idle and a beep, before the text
+    ProgressAfter,     // progress bar and title to the value, after the text
+    RestartAfterWait,  // 13: remember cancel, wait 1500 ms, new run with the value, restore cancel
+    RestartAfter,      // outcome 44: idle and a beep first (as IdleAndBeepFirst), then after the
+                       // text a new run with command code 0, cancel cleared
 };
 
 struct NotificationContext {
-    std::string portText;                             // the port box's current text
-    int selectedImage = -1;                           // SelectedImage when the notification is handled
-    std::function<TBl3FileHeader(int)> imageHeader;   // getImageHeader; empty: that of imageStore()
+    std::string portText;                            // the port box's current text
+    int selectedImage = -1;                          // SelectedImage when the notification is handled
+    std::function<TBl3FileHeader(int)> imageHeader;  // getImageHeader; empty: that of imageStore()
 };
 
 struct Reaction {
     std::vector<ChannelText> texts;  // in the order to apply them
     Effect effect = Effect::None;
-    int restartCommand = 0;          // for the restart effects
+    int restartCommand = 0;  // for the restart effects
 };
 
 Reaction describe(const Notification& n, const NotificationContext& ctx);

@@ -25,7 +25,8 @@ public:
     bool purge() override { return !failCall(); }
     bool write(const uint8_t*, size_t count, size_t& written) override {
         if (failCall()) return false;
-        written = armed_ && in_.ConsumeIntegralInRange(0, 15) == 0 ? in_.ConsumeIntegralInRange<size_t>(0, count) : count;
+        written =
+            armed_ && in_.ConsumeIntegralInRange(0, 15) == 0 ? in_.ConsumeIntegralInRange<size_t>(0, count) : count;
         return true;
     }
     bool read(uint8_t* data, size_t count, size_t& received) override {
@@ -63,8 +64,10 @@ protected:
         armed_ = true;
         while (in_.remaining_bytes() > 0) {
             try {
-                if (in_.ConsumeBool()) frame();
-                else line();
+                if (in_.ConsumeBool())
+                    frame();
+                else
+                    line();
             } catch (const EArdel& e) {
                 FUZZ_REQUIRE(e.iException == outcome::kSerialCall || e.iException == outcome::kDeviceException);
                 if (in_.ConsumeBool()) throw;  // let some end the run through the worker frame

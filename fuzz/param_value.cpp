@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     const std::string key = in.ConsumeRandomLengthString(6);
     std::vector<std::string> items;
-    while (in.remaining_bytes() > 0 && items.size() < kMaxItems) items.push_back(in.ConsumeRandomLengthString(4 * kMaxValue));
+    while (in.remaining_bytes() > 0 && items.size() < kMaxItems)
+        items.push_back(in.ConsumeRandomLengthString(4 * kMaxValue));
     checkLookup(items, key);
     for (const char* known : {"cc:", "cf:", "cp:", "mf:", "f:"}) checkLookup(items, known);
     checkSettings(items);

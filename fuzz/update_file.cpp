@@ -75,8 +75,7 @@ void checkFile(const uint8_t* data, size_t size) {
         ardel::readFileHeader(file.path(), header);
         FUZZ_REQUIRE(header.ardel_bl == 2 || header.ardel_bl == 3 || header.ardel_bl == ardel::kUnknownId);
         headerRead = true;
-    } catch (const ardel::UpdateFileError&) {
-    }
+    } catch (const ardel::UpdateFileError&) {}
     std::optional<std::vector<std::string>> lines;
     try {
         lines = ardel::loadImageLines(file.path());
@@ -84,8 +83,7 @@ void checkFile(const uint8_t* data, size_t size) {
             FUZZ_REQUIRE(line.find('=') == std::string::npos || line[0] == ':');
             FUZZ_REQUIRE(line.find_first_of("\r\n") == std::string::npos);
         }
-    } catch (const ardel::UpdateFileError&) {
-    }
+    } catch (const ardel::UpdateFileError&) {}
     // One read gives what the two separate reads give.
     try {
         const ardel::UpdateFileImage image = ardel::readUpdateFile(file.path());

@@ -11,7 +11,7 @@ namespace ardel {
 
 constexpr int kOverviewColumns = 6;
 constexpr std::array<std::string_view, kOverviewColumns> kOverviewTitles = {"Firmware", "Version", "Platform",
-                                                                             "Print",    "Date",    "BL"};
+                                                                            "Print",    "Date",    "BL"};
 
 // Firmware, Version ("%d.%.2d"), Platform, Print, Date, BL ("%d.%d").
 std::array<std::string, kOverviewColumns> overviewRow(const TBl3FileHeader& h);

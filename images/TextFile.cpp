@@ -55,7 +55,8 @@ bool TextFile::readLine(std::string& line, std::size_t maxLength) {
             break;
         }
         if (line.size() == maxLength)
-            throw UpdateFileError(describe("line " + std::to_string(FnLine) + " is longer than " + std::to_string(maxLength) + " characters"));
+            throw UpdateFileError(describe("line " + std::to_string(FnLine) + " is longer than " +
+                                           std::to_string(maxLength) + " characters"));
         line += static_cast<char>(c);
     }
     return true;

@@ -42,9 +42,12 @@ constexpr std::array<HeaderKey, 8> kHeaderKeys = {{
 
 std::optional<int> digitValue(char c, int base) {
     int v = -1;
-    if (c >= '0' && c <= '9') v = c - '0';
-    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        v = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        v = c - 'A' + 10;
     if (v < 0 || v >= base) return std::nullopt;
     return v;
 }
@@ -140,12 +143,17 @@ TBl3FileHeader readHeader(TextFile& file, std::vector<std::string>& linesRead) {
     TBl3FileHeader h;
     std::string line;
     for (const HeaderKey& k : kHeaderKeys) {
-        if (file.readLine(line, kMaxHeaderLineLength)) linesRead.push_back(line);
-        else line.clear();
+        if (file.readLine(line, kMaxHeaderLineLength))
+            linesRead.push_back(line);
+        else
+            line.clear();
         std::string value = splitKeyValue(line, k.key);
-        if (k.field == Field::Bootloader) h.ardel_bl = bootloaderGeneration(value);
-        else if (k.field == Field::Date) h.ardel_date = std::move(value);
-        else storeField(h, k.field, numericField(file, k.key, value));
+        if (k.field == Field::Bootloader)
+            h.ardel_bl = bootloaderGeneration(value);
+        else if (k.field == Field::Date)
+            h.ardel_date = std::move(value);
+        else
+            storeField(h, k.field, numericField(file, k.key, value));
     }
     return h;
 }

@@ -69,8 +69,7 @@ std::vector<PortDescription> listAllPortsUnder(const std::string& sysRoot, const
     const std::vector<std::string> offered = listComPortsUnder(sysRoot);
     std::vector<PortDescription> ports;
     std::error_code ec;
-    for (fs::directory_iterator it(fs::path(sysRoot) / "class" / "tty", ec), end; !ec && it != end;
-         it.increment(ec)) {
+    for (fs::directory_iterator it(fs::path(sysRoot) / "class" / "tty", ec), end; !ec && it != end; it.increment(ec)) {
         if (!isRealPort(it->path())) continue;
         PortDescription port;
         port.name = it->path().filename().string();

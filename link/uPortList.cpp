@@ -22,9 +22,7 @@ unsigned eventForUdevAction(const std::string& action) {
 bool isVcpValueName(const std::string& valueName) {
     if (valueName.size() < kVcpValuePrefix.size()) return false;
     return std::equal(kVcpValuePrefix.begin(), kVcpValuePrefix.end(), valueName.begin(),
-                      [](char want, char have) {
-                          return want == std::tolower(static_cast<unsigned char>(have));
-                      });
+                      [](char want, char have) { return want == std::tolower(static_cast<unsigned char>(have)); });
 }
 
 bool naturalPortOrder(const std::string& a, const std::string& b) {

@@ -24,15 +24,15 @@ std::vector<std::string> listComPortsUnder(const std::string& sysRoot);
 
 // Any serial port present now, whether offered or not, with what the system tells about it.
 struct PortDescription {
-    std::string name;        // as the port is opened: ttyUSB0, COM5
-    std::string driver;      // Linux: kernel driver (ftdi_sio); Windows: device name in the map (\Device\VCP0)
-    std::string vendorId;    // USB ids as four hex digits; empty for a port that is not on USB
+    std::string name;      // as the port is opened: ttyUSB0, COM5
+    std::string driver;    // Linux: kernel driver (ftdi_sio); Windows: device name in the map (\Device\VCP0)
+    std::string vendorId;  // USB ids as four hex digits; empty for a port that is not on USB
     std::string productId;
     std::string manufacturer;
     std::string product;
     std::string serialNumber;
-    std::string byIdName;    // Linux: its name in /dev/serial/by-id, when udev made one
-    bool offered = false;    // listComPorts lists it
+    std::string byIdName;  // Linux: its name in /dev/serial/by-id, when udev made one
+    bool offered = false;  // listComPorts lists it
 
     bool operator==(const PortDescription&) const = default;
 };

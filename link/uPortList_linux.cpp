@@ -25,8 +25,7 @@ bool boundToVcpDriver(const fs::path& ttyEntry) {
 std::vector<std::string> listComPortsUnder(const std::string& sysRoot) {
     std::vector<std::string> ports;
     std::error_code ec;
-    for (fs::directory_iterator it(fs::path(sysRoot) / "class" / "tty", ec), end; !ec && it != end;
-         it.increment(ec)) {
+    for (fs::directory_iterator it(fs::path(sysRoot) / "class" / "tty", ec), end; !ec && it != end; it.increment(ec)) {
         if (boundToVcpDriver(it->path())) ports.push_back(it->path().filename().string());
     }
     std::sort(ports.begin(), ports.end(), naturalPortOrder);

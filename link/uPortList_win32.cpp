@@ -22,8 +22,8 @@ std::string fromRegistry(const std::vector<char>& buffer, DWORD size) {
 std::vector<std::pair<std::string, std::string>> readValues(HKEY key) {
     DWORD maxName = 0, maxData = 0;
     std::vector<std::pair<std::string, std::string>> values;
-    if (RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &maxName,
-                         &maxData, nullptr, nullptr) != ERROR_SUCCESS)
+    if (RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &maxName, &maxData,
+                         nullptr, nullptr) != ERROR_SUCCESS)
         return values;
     std::vector<char> name(maxName + 1), data(maxData + 1);
     for (DWORD index = 0;; ++index) {

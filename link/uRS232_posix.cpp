@@ -35,10 +35,9 @@ constexpr int kOpenFlags = O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
 constexpr short kGoneEvents = POLLHUP | POLLERR | POLLNVAL;
 
 std::optional<speed_t> speedFor(int baudRate) {
-    static constexpr std::pair<int, speed_t> kSpeeds[] = {
-        {1200, B1200},   {2400, B2400},   {4800, B4800},     {9600, B9600},
-        {19200, B19200}, {38400, B38400}, {57600, B57600},   {115200, B115200},
-        {230400, B230400}};
+    static constexpr std::pair<int, speed_t> kSpeeds[] = {{1200, B1200},   {2400, B2400},     {4800, B4800},
+                                                          {9600, B9600},   {19200, B19200},   {38400, B38400},
+                                                          {57600, B57600}, {115200, B115200}, {230400, B230400}};
     for (const auto& [baud, speed] : kSpeeds)
         if (baud == baudRate) return speed;
     return std::nullopt;
@@ -180,29 +179,26 @@ bool configureLine(int fd, int baudRate) {
     return ::tcsetattr(fd, TCSANOW, &tio) == 0;
 }
 
-std::string devicePath(const std::string& name) {
-    return name.find('/') == std::string::npos ? "/dev/" + name : name;
-}
+std::string devicePath(const std::string& name) { return name.find('/') == std::string::npos ? "/dev/" + name : name; }
 
 PortOpenFailure reasonFor(int err) {
     switch (err) {
-    case ENOENT: case ENODEV: case ENXIO: case ENOTDIR:
-        return PortOpenFailure::NoSuchPort;
-    case EACCES: case EPERM:
-        return PortOpenFailure::PermissionDenied;
-    case EBUSY:        // open refused by another user's TIOCEXCL
-    case EWOULDBLOCK:  // another descriptor holds the lock
-        return PortOpenFailure::InUse;
-    case ENOTTY: case EISDIR:
-        return PortOpenFailure::NotASerialPort;
-    default:
-        return PortOpenFailure::Other;
+        case ENOENT:
+        case ENODEV:
+        case ENXIO:
+        case ENOTDIR: return PortOpenFailure::NoSuchPort;
+        case EACCES:
+        case EPERM: return PortOpenFailure::PermissionDenied;
+        case EBUSY:        // open refused by another user's TIOCEXCL
+        case EWOULDBLOCK:  // another descriptor holds the lock
+            return PortOpenFailure::InUse;
+        case ENOTTY:
+        case EISDIR: return PortOpenFailure::NotASerialPort;
+        default: return PortOpenFailure::Other;
     }
 }
 
-PortOpenResult failedWith(int err) {
-    return {nullptr, {reasonFor(err), err, std::generic_category().message(err)}};
-}
+PortOpenResult failedWith(int err) { return {nullptr, {reasonFor(err), err, std::generic_category().message(err)}}; }
 
 }  // namespace
 

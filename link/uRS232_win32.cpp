@@ -73,9 +73,7 @@ bool setLineState(HANDLE h, int baudRate) {
 }
 
 // A port without modem lines (Wine on a pty) refuses with ERROR_NOT_SUPPORTED; that is no failure.
-bool raiseDtr(HANDLE h) {
-    return EscapeCommFunction(h, SETDTR) != 0 || GetLastError() == ERROR_NOT_SUPPORTED;
-}
+bool raiseDtr(HANDLE h) { return EscapeCommFunction(h, SETDTR) != 0 || GetLastError() == ERROR_NOT_SUPPORTED; }
 
 bool configure(HANDLE h, int baudRate) {
     COMMTIMEOUTS timeouts = kTimeouts;
@@ -85,38 +83,37 @@ bool configure(HANDLE h, int baudRate) {
 
 PortOpenFailure reasonFor(DWORD err) {
     switch (err) {
-    case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: case ERROR_INVALID_NAME: case ERROR_BAD_PATHNAME:
-    case ERROR_DEV_NOT_EXIST:
-        return PortOpenFailure::NoSuchPort;
-    case ERROR_ACCESS_DENIED:  // what Windows answers when another program has the port open
-    case ERROR_SHARING_VIOLATION: case ERROR_BUSY:
-        return PortOpenFailure::InUse;
-    case ERROR_INVALID_FUNCTION: case ERROR_NOT_SUPPORTED: case ERROR_INVALID_HANDLE:
-        return PortOpenFailure::NotASerialPort;  // the device takes no line settings
-    default:
-        return PortOpenFailure::Other;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_PATHNAME:
+        case ERROR_DEV_NOT_EXIST: return PortOpenFailure::NoSuchPort;
+        case ERROR_ACCESS_DENIED:  // what Windows answers when another program has the port open
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_BUSY: return PortOpenFailure::InUse;
+        case ERROR_INVALID_FUNCTION:
+        case ERROR_NOT_SUPPORTED:
+        case ERROR_INVALID_HANDLE: return PortOpenFailure::NotASerialPort;  // the device takes no line settings
+        default: return PortOpenFailure::Other;
     }
 }
 
 std::string systemText(DWORD err) {
     char buffer[512] = {};
-    const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, err, 0,
-                                   buffer, sizeof buffer, nullptr);
+    const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, err, 0, buffer,
+                                   sizeof buffer, nullptr);
     std::string text(buffer, n);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.')) text.pop_back();
     return text;
 }
 
-PortOpenResult failedWith(DWORD err) {
-    return {nullptr, {reasonFor(err), static_cast<int>(err), systemText(err)}};
-}
+PortOpenResult failedWith(DWORD err) { return {nullptr, {reasonFor(err), static_cast<int>(err), systemText(err)}}; }
 
 }  // namespace
 
 PortOpenResult tryOpenComPort(const std::string& name, int baudRate) {
     const std::string path = "\\\\.\\" + name;
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return failedWith(GetLastError());
     auto port = std::make_unique<Win32SerialPort>(h);  // closes the handle on every path
     // The error is read before the port's destructor can change it.

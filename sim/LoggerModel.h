@@ -17,7 +17,7 @@ namespace ardel::sim {
 struct Answer {
     enum Kind { None, Frame, Line } kind = None;
     std::string bytes;
-    int dataLine = -1;  // which data line received this answers (from 0), else -1
+    int dataLine = -1;      // which data line received this answers (from 0), else -1
     bool restarts = false;  // the finish request: the logger restarts
 };
 

@@ -79,8 +79,16 @@ const std::map<std::string, Setter>& valueOptions() {
         {"--wrong-echo", optionalField(&SimOptions::wrongEchoLine)},
         {"--hang-up-after", optionalField(&SimOptions::hangUpAfterLine)},
         {"--program-delay", field(&SimOptions::programDelayMs)},
-        {"--transcript", [](SimOptions& o, const std::string& v) { o.transcriptPath = v; return !v.empty(); }},
-        {"--link", [](SimOptions& o, const std::string& v) { o.linkPath = v; return !v.empty(); }},
+        {"--transcript",
+         [](SimOptions& o, const std::string& v) {
+             o.transcriptPath = v;
+             return !v.empty();
+         }},
+        {"--link",
+         [](SimOptions& o, const std::string& v) {
+             o.linkPath = v;
+             return !v.empty();
+         }},
     };
     return options;
 }

@@ -30,37 +30,37 @@ struct SimOptions {
     // Identity.
     uint16_t appClass = 26133;
     uint16_t appVersion = 0x0350;
-    int bootloaderGeneration = 3;     // 1, 2 or 3
+    int bootloaderGeneration = 3;  // 1, 2 or 3
     uint16_t bootloaderVersion = 0;
     uint16_t platform = 15;
     uint16_t print = 19;
     uint16_t info = 0;
-    uint16_t updateClass = 26133;     // stored low byte first in the update-information block
-    bool startInBootloader = false;   // as left by an interrupted update: no valid application
-    uint16_t imageClass = 26133;      // class of the application after a complete programming
+    uint16_t updateClass = 26133;    // stored low byte first in the update-information block
+    bool startInBootloader = false;  // as left by an interrupted update: no valid application
+    uint16_t imageClass = 26133;     // class of the application after a complete programming
 
     // Faults. Exchange n is the n-th item received (from 0, wake-up frames included).
-    bool silent = false;                       // never answers
+    bool silent = false;  // never answers
     std::map<int, Fault> faults;
-    std::set<int> badCrcOn;                    // shorthands, merged into faults
+    std::set<int> badCrcOn;  // shorthands, merged into faults
     std::set<int> dropAnswerOn;
     std::set<int> exceptionFlagOn;
-    std::optional<int> wrongEchoLine;          // data line index (in order received) echoed wrongly
-    bool wrongEchoAlways = false;              // ... every time that block is sent, not just once
-    bool wrongEchoNamesOtherBlock = false;     // ... with the right data under another address
-    std::optional<int> hangUpAfterLine;        // close the master after echoing this data line
-    std::optional<uint16_t> classAfterRestart; // run this class after finishing instead of imageClass
-    int restartMs = 0;                         // deaf and silent this long after the finish request
-    bool paced = false;                        // 1.0417 ms per character both ways
-    int programDelayMs = 0;                    // per data line
-    std::string transcriptPath;                // everything received, one item per line
-    std::string linkPath;                      // symlink to the slave, kept up to date, removed at the end
+    std::optional<int> wrongEchoLine;           // data line index (in order received) echoed wrongly
+    bool wrongEchoAlways = false;               // ... every time that block is sent, not just once
+    bool wrongEchoNamesOtherBlock = false;      // ... with the right data under another address
+    std::optional<int> hangUpAfterLine;         // close the master after echoing this data line
+    std::optional<uint16_t> classAfterRestart;  // run this class after finishing instead of imageClass
+    int restartMs = 0;                          // deaf and silent this long after the finish request
+    bool paced = false;                         // 1.0417 ms per character both ways
+    int programDelayMs = 0;                     // per data line
+    std::string transcriptPath;                 // everything received, one item per line
+    std::string linkPath;                       // symlink to the slave, kept up to date, removed at the end
 };
 
 class SimLogger {
 public:
     explicit SimLogger(SimOptions options = {});  // throws std::system_error when no pty can be opened
-    ~SimLogger();  // stops the thread, closes the pty
+    ~SimLogger();                                 // stops the thread, closes the pty
     SimLogger(const SimLogger&) = delete;
     SimLogger& operator=(const SimLogger&) = delete;
 

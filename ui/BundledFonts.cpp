@@ -10,21 +10,18 @@ namespace ardel {
 namespace {
 const char* const kFontFiles[] = {"ms_sans_serif.ttf", "tahoma.ttf"};
 
-QStringList fontFolders()
-{
+QStringList fontFolders() {
     return {QDir(QCoreApplication::applicationDirPath()).filePath("../" ARDEL_FONTS_DIR),
             // Debian's fonts-wine, where the bundled files come from.
             "/usr/share/wine/fonts"};
 }
 
-QStringList registerFonts()
-{
+QStringList registerFonts() {
     QStringList families;
     for (const char* file : kFontFiles) {
         for (const QString& folder : fontFolders()) {
             const QString path = QDir(folder).filePath(file);
-            if (!QFile::exists(path))
-                continue;
+            if (!QFile::exists(path)) continue;
             const int id = QFontDatabase::addApplicationFont(path);
             if (id >= 0) {
                 families << QFontDatabase::applicationFontFamilies(id);
@@ -38,8 +35,7 @@ QStringList registerFonts()
 }
 }  // namespace
 
-const QStringList& loadBundledFonts()
-{
+const QStringList& loadBundledFonts() {
     static const QStringList families = registerFonts();
     return families;
 }

@@ -20,15 +20,13 @@ extern "C" void __tsan_release(void* addr);
 
 namespace ardel {
 
-inline void releasePostedEvent([[maybe_unused]] const QEvent* e)
-{
+inline void releasePostedEvent([[maybe_unused]] const QEvent* e) {
 #ifdef ARDEL_TSAN
     __tsan_release(const_cast<QEvent*>(e));
 #endif
 }
 
-inline void acquirePostedEvent([[maybe_unused]] const QEvent* e)
-{
+inline void acquirePostedEvent([[maybe_unused]] const QEvent* e) {
 #ifdef ARDEL_TSAN
     __tsan_acquire(const_cast<QEvent*>(e));
 #endif

@@ -11,28 +11,24 @@ namespace ardel {
 
 namespace {
 
-QMargins frameMargins(QWidget& window)
-{
+QMargins frameMargins(QWidget& window) {
     window.winId();
     return window.windowHandle()->frameMargins();
 }
 
 }  // namespace
 
-QSize frameExtra(QWidget& window)
-{
+QSize frameExtra(QWidget& window) {
     const QMargins m = frameMargins(window);
     return {m.left() + m.right(), m.top() + m.bottom()};
 }
 
-QRect outerGeometry(const QWidget& window)
-{
+QRect outerGeometry(const QWidget& window) {
     const QWindow* handle = window.windowHandle();
     return handle && handle->handle() ? handle->frameGeometry() : window.frameGeometry();
 }
 
-void placeFrame(QWidget& window, const QPoint& topLeft, const QSize& clientSize)
-{
+void placeFrame(QWidget& window, const QPoint& topLeft, const QSize& clientSize) {
     window.resize(clientSize);
     window.move(topLeft);
     // QWidget skips a request for the geometry it has on record, and that record may be the echo
@@ -49,13 +45,11 @@ namespace {
 class ExposeWatcher : public QObject {
 public:
     ExposeWatcher(QWidget& window, std::function<void()> place)
-        : QObject(&window), FWindow(&window), FPlace(std::move(place))
-    {
+        : QObject(&window), FWindow(&window), FPlace(std::move(place)) {
         window.installEventFilter(this);
     }
 
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
+    bool eventFilter(QObject* watched, QEvent* e) override {
         acquirePostedEvent(e);  // the window's notifications pass here first
         if (watched == FWindow && e->type() == QEvent::Show) {
             FPending = true;
@@ -68,16 +62,12 @@ public:
     }
 
 private:
-    void watchHandle()
-    {
+    void watchHandle() {
         QWindow* handle = FWindow->windowHandle();
-        if (handle == FHandle)
-            return;
-        if (FHandle)
-            FHandle->removeEventFilter(this);
+        if (handle == FHandle) return;
+        if (FHandle) FHandle->removeEventFilter(this);
         FHandle = handle;
-        if (FHandle)
-            FHandle->installEventFilter(this);
+        if (FHandle) FHandle->installEventFilter(this);
     }
 
     QPointer<QWidget> FWindow;
@@ -88,8 +78,7 @@ private:
 
 }  // namespace
 
-void placeAgainWhenExposed(QWidget& window, std::function<void()> place)
-{
+void placeAgainWhenExposed(QWidget& window, std::function<void()> place) {
     new ExposeWatcher(window, std::move(place));
 }
 

@@ -21,8 +21,7 @@ constexpr int kColumnExtra = 5;
 constexpr int kClientExtra = 30;
 }  // namespace
 
-TfrmInfo::TfrmInfo(ImageStore* store, QWidget* parent) : QDialog(parent), FStore(store ? *store : imageStore())
-{
+TfrmInfo::TfrmInfo(ImageStore* store, QWidget* parent) : QDialog(parent), FStore(store ? *store : imageStore()) {
     setObjectName("frmInfo");
     setWindowTitle("Overview");
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -37,8 +36,7 @@ TfrmInfo::TfrmInfo(ImageStore* store, QWidget* parent) : QDialog(parent), FStore
     ListView1->header()->setSectionsClickable(false);
     ListView1->header()->setStretchLastSection(false);
     QStringList titles;
-    for (std::string_view t : kOverviewTitles)
-        titles << QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+    for (std::string_view t : kOverviewTitles) titles << QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
     ListView1->setHeaderLabels(titles);
 
     auto* panel = new QWidget(this);
@@ -59,25 +57,19 @@ TfrmInfo::TfrmInfo(ImageStore* store, QWidget* parent) : QDialog(parent), FStore
     placeAgainWhenExposed(*this, [this] { place(); });
 }
 
-void TfrmInfo::addRow(const TBl3FileHeader& header)
-{
+void TfrmInfo::addRow(const TBl3FileHeader& header) {
     auto* item = new QTreeWidgetItem(ListView1);
     const auto row = overviewRow(header);
-    for (int c = 0; c < kOverviewColumns; ++c)
-        item->setText(c, QString::fromStdString(row[static_cast<size_t>(c)]));
+    for (int c = 0; c < kOverviewColumns; ++c) item->setText(c, QString::fromStdString(row[static_cast<size_t>(c)]));
 }
 
-void TfrmInfo::fillRows()
-{
+void TfrmInfo::fillRows() {
     ListView1->clear();
-    if (FStore.SelectedImage == 0)
-        addRow(FStore.getImageHeader(0));
-    for (int i = ImageStore::imageCount(); i >= 1; --i)
-        addRow(FStore.getImageHeader(i));
+    if (FStore.SelectedImage == 0) addRow(FStore.getImageHeader(0));
+    for (int i = ImageStore::imageCount(); i >= 1; --i) addRow(FStore.getImageHeader(i));
 }
 
-int TfrmInfo::sizeColumns()
-{
+int TfrmInfo::sizeColumns() {
     ensurePolished();
     int sum = 0;
     for (int c = 0; c < kOverviewColumns; ++c) {
@@ -91,8 +83,7 @@ int TfrmInfo::sizeColumns()
     return sum;
 }
 
-int TfrmInfo::Execute(int ALeft, int ATop, [[maybe_unused]] int AWidth, int AHeight)
-{
+int TfrmInfo::Execute(int ALeft, int ATop, [[maybe_unused]] int AWidth, int AHeight) {
     fillRows();
     FWidth = sizeColumns() + scaled(kClientExtra);
     FTopLeft = QPoint(ALeft, ATop);
@@ -102,10 +93,8 @@ int TfrmInfo::Execute(int ALeft, int ATop, [[maybe_unused]] int AWidth, int AHei
 }
 
 // Left, top and outer height as given; the client width follows the columns.
-void TfrmInfo::place()
-{
-    if (FOuterHeight <= 0)
-        return;
+void TfrmInfo::place() {
+    if (FOuterHeight <= 0) return;
     placeFrame(*this, FTopLeft, QSize(FWidth, FOuterHeight - frameExtra(*this).height()));
 }
 

@@ -34,9 +34,9 @@ private:
     void place();
 
     ImageStore& FStore;
-    QPoint FTopLeft;        // as given to Execute
-    int FOuterHeight = 0;   // as given to Execute
-    int FWidth = 0;         // client width, from the columns
+    QPoint FTopLeft;       // as given to Execute
+    int FOuterHeight = 0;  // as given to Execute
+    int FWidth = 0;        // client width, from the columns
     ModalHook FHook;
 };
 

@@ -15,8 +15,7 @@ namespace {
 using namespace message_design;
 }  // namespace
 
-TfrmMessage::TfrmMessage(QWidget* parent) : QDialog(parent)
-{
+TfrmMessage::TfrmMessage(QWidget* parent) : QDialog(parent) {
     setObjectName("frmMessage");
     setWindowTitle("Information");
     // Dialog border without border buttons: only "OK" ends it.
@@ -54,8 +53,7 @@ TfrmMessage::TfrmMessage(QWidget* parent) : QDialog(parent)
     placeAgainWhenExposed(*this, [this] { place(); });
 }
 
-void TfrmMessage::showMsg(const QString& sMsg, int x, int y, int w, int h)
-{
+void TfrmMessage::showMsg(const QString& sMsg, int x, int y, int w, int h) {
     FOwner = QRect(x, y, w, h);
     place();
     Memo1->clear();
@@ -63,10 +61,8 @@ void TfrmMessage::showMsg(const QString& sMsg, int x, int y, int w, int h)
     execModal(*this, FHook);
 }
 
-void TfrmMessage::place()
-{
-    if (FOwner.isNull())
-        return;
+void TfrmMessage::place() {
+    if (FOwner.isNull()) return;
     const int distance = scaled(kDistanceToMain);
     const QSize frame = frameExtra(*this);
     const QSize client(FOwner.width() - 2 * distance - frame.width(), height());
@@ -74,9 +70,6 @@ void TfrmMessage::place()
     placeFrame(*this, QPoint(FOwner.x() + distance, FOwner.y() + FOwner.height() - ownHeight - distance), client);
 }
 
-QString TfrmMessage::text() const
-{
-    return Memo1->toPlainText();
-}
+QString TfrmMessage::text() const { return Memo1->toPlainText(); }
 
 }  // namespace ardel

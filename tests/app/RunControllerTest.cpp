@@ -164,7 +164,8 @@ const Case kCases[] = {
      .policy = bound(1)},
     {.name = "RestartBoundEndsAt44WithoutANewRun",
      .steps = {start(), note(10, 44)},
-     .calls = kPrepared + started(0) + kRepeat44Shown + gaveUp("Gave up after 0 restarts because of programming errors!"),
+     .calls =
+         kPrepared + started(0) + kRepeat44Shown + gaveUp("Gave up after 0 restarts because of programming errors!"),
      .result = RunResult{Ending::RestartsExhausted, 44, "Gave up after 0 restarts because of programming errors!"},
      .policy = bound(0)},
     {.name = "PortFailureIsExplainedAfterItsLogLine",
@@ -177,7 +178,8 @@ const Case kCases[] = {
      .result = RunResult{Ending::Failed, 10, kNotReady}},
     {.name = "PortFailureWithoutAKnownReasonOnlyAborts",
      .steps = {start(), note(10, 10)},
-     .calls = kPrepared + started(0) + kFailed + Calls{"log: " + kNotReady, "status: " + kNotReady, "info: " + kNotReady},
+     .calls =
+         kPrepared + started(0) + kFailed + Calls{"log: " + kNotReady, "status: " + kNotReady, "info: " + kNotReady},
      .result = RunResult{Ending::Failed, 10, kNotReady}},
     {.name = "CloseDuringARunAnsweredNoChangesNothing",
      .steps = {start(), closeWindow()},

@@ -32,8 +32,8 @@ namespace {
 using namespace std::chrono_literals;
 using Texts = std::vector<std::string>;
 
-constexpr auto kHangLimit = 60s;       // only catches a hang; a full run takes about 3 s
-constexpr int kInternAccess = 7351;    // the default build setting
+constexpr auto kHangLimit = 60s;     // only catches a hang; a full run takes about 3 s
+constexpr int kInternAccess = 7351;  // the default build setting
 constexpr int kExitUsage = 2;
 constexpr auto kSignalGap = 200ms;
 // The program ends within 100 ms of a cancel during the 1500 ms wait before a restart; a
@@ -111,7 +111,6 @@ size_t countOf(const Texts& texts, const std::string& text) {
 // The fresh directory serves as XDG_CONFIG_HOME and holds the test's files.
 class CliEndToEnd : public TempDirTest {
 protected:
-
     void enableInternMode() {
         std::filesystem::create_directories(dir / "Tavenor");
         std::ofstream(dir / "Tavenor" / "Ardel.conf") << "[General]\nintern=" << kInternAccess << "\n";
@@ -150,7 +149,6 @@ protected:
     }
 
     Result run(const std::vector<std::string>& args) { return finish(*start(args)); }
-
 };
 
 TEST_F(CliEndToEnd, FullUpdateOfTheEmbeddedImage) {
@@ -224,27 +222,60 @@ const std::string kNotServed = "Aborted because no update is available for this 
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, CliEnding,
-    ::testing::Values(
-        EndingCase{"NotServed40", [](auto& o) { o.appClass = 26134; }, {}, false, 40, kNotServed},
-        EndingCase{"DeviceCheckStaysOnOutsideInternMode", [](auto& o) { o.appClass = 26134; }, {"cf:-"}, false, 40,
-                   kNotServed},
-        EndingCase{"DeviceCheckOffInInternMode", [](auto& o) { o.appClass = 26134; }, {"CF:-", "--read-info-only"},
-                   true, 70, "Only read update info!"},
-        // Exchanges 0 and 1 are the wake-up frames; 2 is the first identify.
-        EndingCase{"ExceptionFlag41", [](auto& o) { o.exceptionFlagOn = {2}; }, {}, false, 41,
-                   "Aborted because the logger is not ready!"},
-        EndingCase{"HangUpMidRun11", [](auto& o) { o.hangUpAfterLine = 20; }, {}, false, 11,
-                   "Aborted because error when reading/writing to serial port!"},
-        // 5 is the device-information request; all five attempts get a bad checksum.
-        EndingCase{"InvalidInfoAnswer46", [](auto& o) { o.badCrcOn = {5, 6, 7, 8, 9}; }, {}, false, 46,
-                   "Aborted because the logger transmitted an invalid answer!"},
-        EndingCase{"NoMatchingImage47", [](auto& o) { o.print = 20; }, {}, false, 47,
-                   "There is no update available or the logger has another update ID!"},
-        EndingCase{"WrongPlatformMatchesWithCpInInternMode", [](auto& o) { o.platform = 14; },
-                   {"cp:-", "cc:-", "--read-info-only"}, true, 70, "Only read update info!"},
-        EndingCase{"ReadInfoOnly70", nullptr, {"--read-info-only"}, true, 70, "Only read update info!"},
-        EndingCase{"WrongClassAfterRestart45", [](auto& o) { o.classAfterRestart = 26134; }, {}, false, 45,
-                   "Update was not successfull!"}),
+    ::testing::Values(EndingCase{"NotServed40", [](auto& o) { o.appClass = 26134; }, {}, false, 40, kNotServed},
+                      EndingCase{"DeviceCheckStaysOnOutsideInternMode",
+                                 [](auto& o) { o.appClass = 26134; },
+                                 {"cf:-"},
+                                 false,
+                                 40,
+                                 kNotServed},
+                      EndingCase{"DeviceCheckOffInInternMode",
+                                 [](auto& o) { o.appClass = 26134; },
+                                 {"CF:-", "--read-info-only"},
+                                 true,
+                                 70,
+                                 "Only read update info!"},
+                      // Exchanges 0 and 1 are the wake-up frames; 2 is the first identify.
+                      EndingCase{"ExceptionFlag41",
+                                 [](auto& o) { o.exceptionFlagOn = {2}; },
+                                 {},
+                                 false,
+                                 41,
+                                 "Aborted because the logger is not ready!"},
+                      EndingCase{"HangUpMidRun11",
+                                 [](auto& o) { o.hangUpAfterLine = 20; },
+                                 {},
+                                 false,
+                                 11,
+                                 "Aborted because error when reading/writing to serial port!"},
+                      // 5 is the device-information request; all five attempts get a bad checksum.
+                      EndingCase{"InvalidInfoAnswer46",
+                                 [](auto& o) {
+                                     o.badCrcOn = {5, 6, 7, 8, 9};
+                                 },
+                                 {},
+                                 false,
+                                 46,
+                                 "Aborted because the logger transmitted an invalid answer!"},
+                      EndingCase{"NoMatchingImage47",
+                                 [](auto& o) { o.print = 20; },
+                                 {},
+                                 false,
+                                 47,
+                                 "There is no update available or the logger has another update ID!"},
+                      EndingCase{"WrongPlatformMatchesWithCpInInternMode",
+                                 [](auto& o) { o.platform = 14; },
+                                 {"cp:-", "cc:-", "--read-info-only"},
+                                 true,
+                                 70,
+                                 "Only read update info!"},
+                      EndingCase{"ReadInfoOnly70", nullptr, {"--read-info-only"}, true, 70, "Only read update info!"},
+                      EndingCase{"WrongClassAfterRestart45",
+                                 [](auto& o) { o.classAfterRestart = 26134; },
+                                 {},
+                                 false,
+                                 45,
+                                 "Update was not successfull!"}),
     [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CliEndToEnd, NoSuchPortEndsWith10) {
@@ -253,8 +284,9 @@ TEST_F(CliEndToEnd, NoSuchPortEndsWith10) {
     EXPECT_EQ(r.status, 10);
     EXPECT_EQ(r.texts, (Texts{"Start at serial port \"" + port + "\"",
                               "Aborted because serial port \"" + port + "\" is not ready!"}));
-    EXPECT_EQ(r.err, "ardel33-cli: There is no serial port \"" + port + "\": check that the cable is plugged in and "
-                     "the name is right; \"ardel33-cli --list-ports --all\" lists the serial ports.\n");
+    EXPECT_EQ(r.err, "ardel33-cli: There is no serial port \"" + port +
+                         "\": check that the cable is plugged in and "
+                         "the name is right; \"ardel33-cli --list-ports --all\" lists the serial ports.\n");
 }
 
 TEST_F(CliEndToEnd, PortItemNamesThePort) {
@@ -499,7 +531,8 @@ TEST_P(CliBadFileImage, EndsBeforeThePortIsOpened) {
     EXPECT_TRUE(logger.transcript().empty()) << "the logger was touched";
 }
 
-const Texts kConversionErrorAt3 = {"Aborted because conversion error at line  3 !", "Aborted because conversion error!"};
+const Texts kConversionErrorAt3 = {"Aborted because conversion error at line  3 !",
+                                   "Aborted because conversion error!"};
 
 INSTANTIATE_TEST_SUITE_P(
     Files, CliBadFileImage,
@@ -511,10 +544,11 @@ INSTANTIATE_TEST_SUITE_P(
                     43, kConversionErrorAt3},
         BadFileCase{"RecordLineWithEquals43", [](auto& lines) { lines[3][20] = '='; }, 43, kConversionErrorAt3},
         BadFileCase{"WrongChecksumAtALateLine43",
-                    [](auto& lines) { lines[1000].back() = lines[1000].back() == '0' ? '1' : '0'; }, 43,
+                    [](auto& lines) { lines[1000].back() = lines[1000].back() == '0' ? '1' : '0'; },
+                    43,
                     {"Aborted because conversion error at line  1000 !", "Aborted because conversion error!"}},
-        BadFileCase{"NoEndLine42", [](auto& lines) { lines.pop_back(); }, 42,
-                    {"Aborted because last line is wrong !"}}),
+        BadFileCase{
+            "NoEndLine42", [](auto& lines) { lines.pop_back(); }, 42, {"Aborted because last line is wrong !"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The same file through a pipe and through a FIFO, its first read block ending on a line end:

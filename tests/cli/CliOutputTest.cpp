@@ -60,7 +60,8 @@ TEST(CliJson, AFullRunIsOneObjectPerEvent) {
     const std::vector<json> all = events(o.out);
 
     ASSERT_FALSE(all.empty());
-    EXPECT_EQ(all.front(), (json{{"event", "log"}, {"text", "Start at serial port \"" + logger.slavePath() + "\""},
+    EXPECT_EQ(all.front(), (json{{"event", "log"},
+                                 {"text", "Start at serial port \"" + logger.slavePath() + "\""},
                                  {"time", all.front()["time"]}}));
     const std::vector<json> starts = ofKind(all, "start");
     ASSERT_EQ(starts.size(), 1u);
@@ -88,8 +89,11 @@ TEST(CliJson, AFullRunIsOneObjectPerEvent) {
     EXPECT_EQ(progress.back()["percent"], 100) << "the bar's end on completion, as in the window";
     EXPECT_EQ(ofKind(all, "log").size() + progress.size() + 3, all.size()) << "start, identity, outcome besides";
 
-    EXPECT_EQ(all.back(), (json{{"event", "outcome"}, {"ending", "completed"}, {"code", 0},
-                                {"text", "Update ARDEL33 V3.80 succesfully completed."}, {"exit_status", 0}}));
+    EXPECT_EQ(all.back(), (json{{"event", "outcome"},
+                                {"ending", "completed"},
+                                {"code", 0},
+                                {"text", "Update ARDEL33 V3.80 succesfully completed."},
+                                {"exit_status", 0}}));
     EXPECT_EQ(o.err, "");
 }
 
@@ -108,7 +112,9 @@ TEST(CliJson, AFailedRunSaysWhyAndHowItEnded) {
     EXPECT_EQ(restarts[0]["after"], "communication error");
     EXPECT_TRUE(ofKind(all, "identity").empty()) << "a silent logger tells nothing";
     ASSERT_FALSE(all.empty());
-    EXPECT_EQ(all.back(), (json{{"event", "outcome"}, {"ending", "gave-up"}, {"code", 30},
+    EXPECT_EQ(all.back(), (json{{"event", "outcome"},
+                                {"ending", "gave-up"},
+                                {"code", 30},
                                 {"text", "Gave up after 1 restart because of communication errors!"},
                                 {"exit_status", 30}}));
 }
@@ -138,7 +144,8 @@ TEST(CliQuiet, PrintsOnlyTheOutcomeLine) {
 
     const Output failed = runCli({"--quiet", "--port", "/dev/null"});
     EXPECT_EQ(failed.status, 10);
-    EXPECT_EQ(logTexts(failed.out), std::vector<std::string>{"Aborted because serial port \"/dev/null\" is not ready!"});
+    EXPECT_EQ(logTexts(failed.out),
+              std::vector<std::string>{"Aborted because serial port \"/dev/null\" is not ready!"});
     EXPECT_NE(failed.err.find("is not a serial port"), std::string::npos) << "the reason still on stderr";
 }
 

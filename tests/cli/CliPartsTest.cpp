@@ -21,8 +21,8 @@ namespace {
 using Args = std::vector<std::string>;
 
 TEST(ParseArguments, TakesSwitchesAndKeepsItemsInOrder) {
-    const CliOptions o =
-        parseArguments({"--port", "ttyUSB0", "cc:-", "--file=x.upd", "--read-info-only", "mf:+", "--max-restarts", "3"});
+    const CliOptions o = parseArguments(
+        {"--port", "ttyUSB0", "cc:-", "--file=x.upd", "--read-info-only", "mf:+", "--max-restarts", "3"});
     EXPECT_EQ(o.port, "ttyUSB0");
     EXPECT_EQ(o.file, "x.upd");
     EXPECT_TRUE(o.readInfoOnly);
@@ -61,9 +61,18 @@ TEST(ParseArguments, DefaultsLeaveRestartsUnbounded) {
 
 TEST(ParseArguments, RefusesMalformedSwitches) {
     const Args bad[] = {
-        {"--port"},            {"--port="},           {"--file"},          {"--max-restarts", "-1"},
-        {"--max-restarts", "x"}, {"--max-restarts=2x"}, {"--verbose"},       {"-p"},
-        {"--max-restarts"},    {"-x"},                {"--all"},           {"--quiet", "--json"},
+        {"--port"},
+        {"--port="},
+        {"--file"},
+        {"--max-restarts", "-1"},
+        {"--max-restarts", "x"},
+        {"--max-restarts=2x"},
+        {"--verbose"},
+        {"-p"},
+        {"--max-restarts"},
+        {"-x"},
+        {"--all"},
+        {"--quiet", "--json"},
     };
     for (const Args& args : bad) EXPECT_THROW(parseArguments(args), UsageError) << args.front();
 }

@@ -22,8 +22,8 @@ public:
     // program blocks in its output once the page is full, like a paused pager.
     // stdinFd: the child's stdin, when not -1 (the caller keeps and closes its own descriptor).
     CliProcess(const std::string& program, const std::vector<std::string>& args,
-               const std::map<std::string, std::string>& env, bool stderrOnTerminal = false,
-               bool stdoutHeld = false, int stdinFd = -1);
+               const std::map<std::string, std::string>& env, bool stderrOnTerminal = false, bool stdoutHeld = false,
+               int stdinFd = -1);
     ~CliProcess();  // kills a child that is still running
     CliProcess(const CliProcess&) = delete;
     CliProcess& operator=(const CliProcess&) = delete;

@@ -82,15 +82,17 @@ TEST_P(TextViewLines, PrintsWhatItsOptionsAllow) {
     EXPECT_NE(barOut.text().find("]   2%"), std::string::npos) << "the bar is drawn in every mode";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, TextViewLines,
-    ::testing::Values(
-        ViewCase{"on a pipe", {false, true},
-                 {"Start at serial port \"ttyUSB0\"", "Class 26133 [ARDEL33]", "Progress 1%", "Progress 2%",
-                  "Aborted because conversion error!"}},
-        ViewCase{"bar on the same terminal", {false, false},
-                 {"Start at serial port \"ttyUSB0\"", "Class 26133 [ARDEL33]", "Aborted because conversion error!"}},
-        ViewCase{"quiet", {true, true}, {"Aborted because conversion error!"}}));
+INSTANTIATE_TEST_SUITE_P(Modes, TextViewLines,
+                         ::testing::Values(ViewCase{"on a pipe",
+                                                    {false, true},
+                                                    {"Start at serial port \"ttyUSB0\"", "Class 26133 [ARDEL33]",
+                                                     "Progress 1%", "Progress 2%",
+                                                     "Aborted because conversion error!"}},
+                                           ViewCase{"bar on the same terminal",
+                                                    {false, false},
+                                                    {"Start at serial port \"ttyUSB0\"", "Class 26133 [ARDEL33]",
+                                                     "Aborted because conversion error!"}},
+                                           ViewCase{"quiet", {true, true}, {"Aborted because conversion error!"}}));
 
 TEST(TextView, APortFailureGoesToStderr) {
     Captured out, err, barOut;
@@ -102,7 +104,8 @@ TEST(TextView, APortFailureGoesToStderr) {
 }
 
 PortDescription ftdi() {
-    return {"ttyUSB0", "ftdi_sio", "0403", "6001", "FTDI", "FT232R USB UART", "A10K3Z7Q", "usb-FTDI_X-if00-port0", true};
+    return {"ttyUSB0", "ftdi_sio", "0403", "6001", "FTDI", "FT232R USB UART", "A10K3Z7Q", "usb-FTDI_X-if00-port0",
+            true};
 }
 
 TEST(PortListing, DescribesWhatIsKnownAndMarksTheOffered) {

@@ -33,26 +33,24 @@ TEST_P(GetParamValueTest, FindsTheFirstLongerItemStartingWithTheKey) {
     EXPECT_EQ(getParamValue(c.items, c.key, "DEF"), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GetParamValueTest,
-    ::testing::Values(
-        ParamCase{"NoItems", {}, "cc:", "DEF"},
-        ParamCase{"Plain", {"cc:-"}, "cc:", "-"},
-        ParamCase{"UpperCaseItem", {"CC:-"}, "cc:", "-"},
-        ParamCase{"UpperCaseKey", {"mf:+"}, "MF:", "+"},
-        ParamCase{"ItemEqualToKeyIsSkipped", {"cc:", "cc:-"}, "cc:", "-"},
-        ParamCase{"OnlyTheKeyGivesDefault", {"cc:"}, "cc:", "DEF"},
-        ParamCase{"FirstMatchWins", {"mf:+", "mf:-"}, "mf:", "+"},
-        ParamCase{"FirstMatchWinsEvenIfOdd", {"mf:x", "mf:+"}, "mf:", "x"},
-        ParamCase{"RestMayBeLong", {"port:/dev/ttyUSB0"}, "port:", "/dev/ttyUSB0"},
-        ParamCase{"PrefixOfAnotherKeyDoesNotMatch", {"cf:-"}, "f:", "DEF"},
-        ParamCase{"ColonComparedExactly", {"cc;-"}, "cc:", "DEF"},
-        // '[' and '{' differ only in bit 5, as 'A' and 'a' do; they are not letters.
-        ParamCase{"NonLettersNotFolded", {"[x:1"}, "{x:", "DEF"},
-        ParamCase{"AtSignNotFoldedToBacktick", {"@:1"}, "`:", "DEF"},
-        ParamCase{"HighBytesExact", {"\xC4:1"}, "\xE4:", "DEF"},
-        ParamCase{"ShorterItemSkipped", {"c", "cc:+"}, "cc:", "+"}),
-    [](const ::testing::TestParamInfo<ParamCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GetParamValueTest,
+                         ::testing::Values(ParamCase{"NoItems", {}, "cc:", "DEF"},
+                                           ParamCase{"Plain", {"cc:-"}, "cc:", "-"},
+                                           ParamCase{"UpperCaseItem", {"CC:-"}, "cc:", "-"},
+                                           ParamCase{"UpperCaseKey", {"mf:+"}, "MF:", "+"},
+                                           ParamCase{"ItemEqualToKeyIsSkipped", {"cc:", "cc:-"}, "cc:", "-"},
+                                           ParamCase{"OnlyTheKeyGivesDefault", {"cc:"}, "cc:", "DEF"},
+                                           ParamCase{"FirstMatchWins", {"mf:+", "mf:-"}, "mf:", "+"},
+                                           ParamCase{"FirstMatchWinsEvenIfOdd", {"mf:x", "mf:+"}, "mf:", "x"},
+                                           ParamCase{"RestMayBeLong", {"port:/dev/ttyUSB0"}, "port:", "/dev/ttyUSB0"},
+                                           ParamCase{"PrefixOfAnotherKeyDoesNotMatch", {"cf:-"}, "f:", "DEF"},
+                                           ParamCase{"ColonComparedExactly", {"cc;-"}, "cc:", "DEF"},
+                                           // '[' and '{' differ only in bit 5, as 'A' and 'a' do; they are not letters.
+                                           ParamCase{"NonLettersNotFolded", {"[x:1"}, "{x:", "DEF"},
+                                           ParamCase{"AtSignNotFoldedToBacktick", {"@:1"}, "`:", "DEF"},
+                                           ParamCase{"HighBytesExact", {"\xC4:1"}, "\xE4:", "DEF"},
+                                           ParamCase{"ShorterItemSkipped", {"c", "cc:+"}, "cc:", "+"}),
+                         [](const ::testing::TestParamInfo<ParamCase>& info) { return std::string(info.param.name); });
 
 TEST(GetParamValue, CutsTheValueAt1000Characters) {
     const std::string longValue(1500, 'v');
@@ -98,8 +96,7 @@ const Items kAllGated = {"cc:-", "cf:-", "cp:-", "f:+"};
 INSTANTIATE_TEST_SUITE_P(
     Cases, ApplyCommandLineTest,
     ::testing::Values(
-        ApplyCase{"NothingOutside", {}, false, {}},
-        ApplyCase{"GatedItemsIgnoredOutside", kAllGated, false, {}},
+        ApplyCase{"NothingOutside", {}, false, {}}, ApplyCase{"GatedItemsIgnoredOutside", kAllGated, false, {}},
         ApplyCase{"GatedItemsApplyInside", kAllGated, true, {false, false, false, false, 2, ""}},
         ApplyCase{"FileModeOneInsideWithoutItems", {}, true, {true, true, true, false, 1, ""}},
         ApplyCase{"UpperCaseCf", {"CF:-"}, true, {true, false, true, false, 1, ""}},

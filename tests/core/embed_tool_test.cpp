@@ -71,7 +71,8 @@ TEST_F(EmbedToolTest, BrokenFilesFailWithFileAndLine) {
 TEST_F(EmbedToolTest, BadHeaderFails) {
     const std::string file = write("header.upd", "bootloader=3\r\nbootloader version=x\r\n");
     EXPECT_NE(run(file), 0);
-    EXPECT_NE(errors.find("bootloader version: \"x\" is not a number (file " + file + ")"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("bootloader version: \"x\" is not a number (file " + file + ")"), std::string::npos)
+        << errors;
 }
 
 TEST_F(EmbedToolTest, SmallValidFileGeneratesItsTable) {

@@ -20,11 +20,7 @@ struct BlockRun {
 
 // Where each block of the image sits; 0x03DF is the interrupt vector table.
 constexpr BlockRun kLayout[] = {
-    {0, 85, 0x0200},
-    {86, 86, 0x03D8},
-    {87, 87, 0x03DF},
-    {88, 1019, 0x0400},
-    {1020, 1787, 0x0DB0},
+    {0, 85, 0x0200}, {86, 86, 0x03D8}, {87, 87, 0x03DF}, {88, 1019, 0x0400}, {1020, 1787, 0x0DB0},
 };
 
 TEST(EmbeddedImage, Header) {
@@ -139,15 +135,28 @@ TEST(ImageOverview, Rows) {
     const RowCase cases[] = {
         {EmbeddedHeader, {"ARDEL33", "3.80", "F5438 WD", "A10", "04.05.2021 12:52:20", "3.0"}},
         {{}, {"?", "0.00", "F1612 A", "A0", "", "0.0"}},
-        {{.ardel_class = 26125, .ardel_verH = 1, .ardel_verL = 5, .ardel_platform = 22, .ardel_print = 41,
-          .ardel_date = "x", .ardel_bl = 0xFFFF, .ardel_bl_ver = 12},
+        {{.ardel_class = 26125,
+          .ardel_verH = 1,
+          .ardel_verL = 5,
+          .ardel_platform = 22,
+          .ardel_print = 41,
+          .ardel_date = "x",
+          .ardel_bl = 0xFFFF,
+          .ardel_bl_ver = 12},
          {"?", "1.05", "?", "?", "x", "65535.12"}},
-        {{.ardel_class = 26135, .ardel_verH = 10, .ardel_verL = 123, .ardel_platform = 0xFFFE, .ardel_print = 39,
-          .ardel_date = "", .ardel_bl = 2, .ardel_bl_ver = 1},
+        {{.ardel_class = 26135,
+          .ardel_verH = 10,
+          .ardel_verL = 123,
+          .ardel_platform = 0xFFFE,
+          .ardel_print = 39,
+          .ardel_date = "",
+          .ardel_bl = 2,
+          .ardel_bl_ver = 1},
          {"ARDEL35B", "10.123", "F1611 C-SP", "A10e BLE UART", "", "2.1"}},
     };
     for (const auto& c : cases) EXPECT_EQ(overviewRow(c.header), c.row);
-    EXPECT_EQ(kOverviewTitles, (std::array<std::string_view, 6>{"Firmware", "Version", "Platform", "Print", "Date", "BL"}));
+    EXPECT_EQ(kOverviewTitles,
+              (std::array<std::string_view, 6>{"Firmware", "Version", "Platform", "Print", "Date", "BL"}));
 }
 
 }  // namespace

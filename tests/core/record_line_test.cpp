@@ -16,9 +16,9 @@ struct RequestCase {
 
 TEST(RecordLine, KnownRequestLines) {
     const RequestCase cases[] = {
-        {request::kDeviceInfo, 0, ":0100000520DA"},  {request::kUpdateInfo, 0x0060, ":01006005306A"},
+        {request::kDeviceInfo, 0, ":0100000520DA"},      {request::kUpdateInfo, 0x0060, ":01006005306A"},
         {request::kUpdateInfo, 0x1800, ":0118000530B2"}, {request::kStartGen23, 0, ":0100000531C9"},
-        {request::kFinishGen23, 0, ":0100000533C7"}, {request::kStartGen1, 0, ":0100000511E9"},
+        {request::kFinishGen23, 0, ":0100000533C7"},     {request::kStartGen1, 0, ":0100000511E9"},
         {request::kFinishGen1, 0, ":0100000513E7"},
     };
     for (const auto& c : cases) {
@@ -139,11 +139,11 @@ TEST(RecordLine, LineChecksum) {
         {"00000001FF", 5, 0x00},
         {"", 0, 0x00},
         {"0100", 2, 0xFF},
-        {"0100", 6, 0xFF},    // past the end repeats the last digit (0)
-        {"01A", 3, 0xAB},     // 01 + AA + AA
-        {"1G", 1, 0xEF},      // G repeats 1: 0x11
-        {"1a", 1, 0xEF},      // lower case is no digit either
-        {"G1", 1, 0xFF},      // nothing before G: 0
+        {"0100", 6, 0xFF},  // past the end repeats the last digit (0)
+        {"01A", 3, 0xAB},   // 01 + AA + AA
+        {"1G", 1, 0xEF},    // G repeats 1: 0x11
+        {"1a", 1, 0xEF},    // lower case is no digit either
+        {"G1", 1, 0xFF},    // nothing before G: 0
         {"0100000520DA", -3, 0x00},
     };
     for (const auto& c : cases) EXPECT_EQ(lineChecksum(c.text, c.pairs), c.expected) << c.text << " / " << c.pairs;

@@ -194,11 +194,10 @@ TEST_P(UpdateFileWithoutAnEnd, EndsWithAnErrorAfterTheWaitLimit) {
     EXPECT_LT(took, kShortWait + kSlack);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Writers, UpdateFileWithoutAnEnd,
-    ::testing::Values(EndlessWait{"NoWriter", false, "nothing was written to it within 300 ms"},
-                      EndlessWait{"StalledWriter", true, "no more data for 300 ms"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Writers, UpdateFileWithoutAnEnd,
+                         ::testing::Values(EndlessWait{"NoWriter", false, "nothing was written to it within 300 ms"},
+                                           EndlessWait{"StalledWriter", true, "no more data for 300 ms"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ardel

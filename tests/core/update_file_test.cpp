@@ -19,21 +19,31 @@ struct NumberCase {
 
 TEST(StrToInt, AcceptedForms) {
     const NumberCase cases[] = {
-        {"0", 0},          {"26133", 26133},    {"   26133", 26133}, {"+5", 5},
-        {"-1", -1},        {"$6615", 26133},    {"$ff", 255},        {"0x6615", 26133},
-        {"0X6615", 26133}, {"-$10", -16},       {"+0x10", 16},       {"007", 7},
-        {"2147483647", 2147483647},             {"-2147483648", INT32_MIN},
-        {"$7FFFFFFF", INT32_MAX},               {"00000000000000000000012", 12},
+        {"0", 0},
+        {"26133", 26133},
+        {"   26133", 26133},
+        {"+5", 5},
+        {"-1", -1},
+        {"$6615", 26133},
+        {"$ff", 255},
+        {"0x6615", 26133},
+        {"0X6615", 26133},
+        {"-$10", -16},
+        {"+0x10", 16},
+        {"007", 7},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"$7FFFFFFF", INT32_MAX},
+        {"00000000000000000000012", 12},
     };
     for (const auto& c : cases) EXPECT_EQ(strToInt(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(StrToInt, RejectedForms) {
-    const char* invalid[] = {"", "   ", "26133 ", " 26133 x", "+", "-", "$", "0x", "1 2", "12a",
-                             "$G", "0x-1", "$-1", "- 5", "+-5", "1.5", "1e3", "\t5", "x10"};
+    const char* invalid[] = {"",   "   ",  "26133 ", " 26133 x", "+",   "-",   "$",   "0x",  "1 2", "12a",
+                             "$G", "0x-1", "$-1",    "- 5",      "+-5", "1.5", "1e3", "\t5", "x10"};
     for (const char* text : invalid) EXPECT_THROW(strToInt(text), std::invalid_argument) << '"' << text << '"';
-    const char* outside[] = {"2147483648", "-2147483649", "$80000000", "0xFFFFFFFF",
-                             "99999999999999999999999999"};
+    const char* outside[] = {"2147483648", "-2147483649", "$80000000", "0xFFFFFFFF", "99999999999999999999999999"};
     for (const char* text : outside) EXPECT_THROW(strToInt(text), std::out_of_range) << '"' << text << '"';
 }
 
@@ -45,10 +55,17 @@ struct SplitCase {
 
 TEST(SplitKeyValue, Cases) {
     const SplitCase cases[] = {
-        {"class=5", "class", "5"},     {"class=", "class", ""},        {"class==5", "class", "=5"},
-        {"class= 5", "class", " 5"},   {"class5", "class", ""},        {"Class=5", "class", ""},
-        {"class =5", "class", ""},     {"classes=5", "class", ""},     {"", "class", ""},
-        {"date=1=2", "date", "1=2"},   {"bootloader version=0", "bootloader", ""},
+        {"class=5", "class", "5"},
+        {"class=", "class", ""},
+        {"class==5", "class", "=5"},
+        {"class= 5", "class", " 5"},
+        {"class5", "class", ""},
+        {"Class=5", "class", ""},
+        {"class =5", "class", ""},
+        {"classes=5", "class", ""},
+        {"", "class", ""},
+        {"date=1=2", "date", "1=2"},
+        {"bootloader version=0", "bootloader", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(splitKeyValue(c.line, c.key), c.value) << c.line << " / " << c.key;
 }
@@ -61,8 +78,14 @@ const HeaderLines kGoodHeader = {"bootloader=3", "bootloader version=0", "class=
                                  "versionL=80",  "platform=15",          "print=19",    "date=04.05.2021 12:52:20"};
 
 TBl3FileHeader goodHeader() {
-    return {.ardel_class = 26133, .ardel_verH = 3, .ardel_verL = 80, .ardel_platform = 15, .ardel_print = 19,
-            .ardel_date = "04.05.2021 12:52:20", .ardel_bl = 3, .ardel_bl_ver = 0};
+    return {.ardel_class = 26133,
+            .ardel_verH = 3,
+            .ardel_verL = 80,
+            .ardel_platform = 15,
+            .ardel_print = 19,
+            .ardel_date = "04.05.2021 12:52:20",
+            .ardel_bl = 3,
+            .ardel_bl_ver = 0};
 }
 
 std::string joined(const HeaderLines& lines, const std::string& end = "\r\n") {
@@ -220,7 +243,8 @@ TEST_F(UpdateFileTest, OneReadGivesTheHeaderAndTheImageLines) {
         {"header and body", header + ":A\r\n:B=\r\n:00000001FF\r\n", {":A", ":B=", ":00000001FF"}},
         {"header only", header, {}},
         // A missing date line leaves its place to the first record line, which stays in the image.
-        {"date missing", joined(HeaderLines(kGoodHeader.begin(), kGoodHeader.begin() + 7)) + ":A\r\n:B\r\n",
+        {"date missing",
+         joined(HeaderLines(kGoodHeader.begin(), kGoodHeader.begin() + 7)) + ":A\r\n:B\r\n",
          {":A", ":B"}},
     };
     for (const auto& c : cases) {

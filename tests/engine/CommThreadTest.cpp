@@ -139,7 +139,8 @@ TEST_F(WorkerTest, AttemptsAreAtLeast100msApartAndTheLastIsNotWaitedAfter) {
         const auto ended = Clock::now();
         ASSERT_EQ(wire->writeTimes.size(), 5u);
         for (size_t i = 1; i < wire->writeTimes.size(); ++i)
-            EXPECT_GE(wire->writeTimes[i] - wire->writeTimes[i - 1], std::chrono::milliseconds(100)) << "attempt " << i + 1;
+            EXPECT_GE(wire->writeTimes[i] - wire->writeTimes[i - 1], std::chrono::milliseconds(100))
+                << "attempt " << i + 1;
         EXPECT_LT(ended - wire->writeTimes.back(), std::chrono::milliseconds(100)) << "a pause after the last attempt";
     }
 }
@@ -315,21 +316,19 @@ TEST_F(WorkerTest, RequestInfoRaises46WhenNoAnswerOrUnparsable) {
 
 struct ProgressCase {
     int32_t before, index, total;
-    int32_t expected;      // FnProgres afterwards
+    int32_t expected;  // FnProgres afterwards
     bool expectPosted;
 };
 void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.before << ": " << c.index << "/" << c.total; }
 
 const ProgressCase kProgressCases[] = {
-    {0, 5, 0, 0, false},               // division by zero absorbed, equal to last value
-    {40, 5, 0, 0, true},
-    {0, 1787, 1788, 98, true},
-    {0, 0, 1788, 0, false},            // a first 0 is not posted
-    {98, 1787, 1788, 98, false},       // equal values are not posted again
-    {0, 2000, 1788, 99, true},         // clamped, 100 never posted
-    {50, -5, 10, 0, true},             // clamped below
-    {50, INT32_MIN, -1, 0, true},      // overflowing quotient absorbed like total 0
-    {0, 30000000, 1788, 0, false},     // 32-bit product wraps negative, clamped to 0
+    {0, 5, 0, 0, false},  // division by zero absorbed, equal to last value
+    {40, 5, 0, 0, true},           {0, 1787, 1788, 98, true}, {0, 0, 1788, 0, false},  // a first 0 is not posted
+    {98, 1787, 1788, 98, false},    // equal values are not posted again
+    {0, 2000, 1788, 99, true},      // clamped, 100 never posted
+    {50, -5, 10, 0, true},          // clamped below
+    {50, INT32_MIN, -1, 0, true},   // overflowing quotient absorbed like total 0
+    {0, 30000000, 1788, 0, false},  // 32-bit product wraps negative, clamped to 0
 };
 
 class Progress : public WorkerTest, public ::testing::WithParamInterface<ProgressCase> {};
@@ -359,10 +358,16 @@ void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
 
 const EndingCase kEndings[] = {
     {"Success", true, nullptr, {note::kDone, kCmd}, 2},
-    {"SilentLoggerRepeats", true, [](ScriptedWorker& w) { w.sendCommand(true, command::kIdentify); },
-     {note::kRepeat, kCmd}, 2 + 5},
-    {"OutcomeOtherThan30", true, [](ScriptedWorker&) { throw EArdel(outcome::kEchoDiffers); },
-     {note::kFailed, outcome::kEchoDiffers}, 2},
+    {"SilentLoggerRepeats",
+     true,
+     [](ScriptedWorker& w) { w.sendCommand(true, command::kIdentify); },
+     {note::kRepeat, kCmd},
+     2 + 5},
+    {"OutcomeOtherThan30",
+     true,
+     [](ScriptedWorker&) { throw EArdel(outcome::kEchoDiffers); },
+     {note::kFailed, outcome::kEchoDiffers},
+     2},
     {"ForeignException", true, [](ScriptedWorker&) { throw std::bad_alloc(); }, {note::kFailed, 0}, 2},
     {"NonStandardException", true, [](ScriptedWorker&) { throw 42; }, {note::kFailed, 0}, 2},
     {"PortDoesNotOpen", false, nullptr, {note::kFailed, outcome::kPortNotReady}, 0},

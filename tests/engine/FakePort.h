@@ -16,14 +16,14 @@
 namespace ardel::test {
 
 struct FakeWire {
-    std::vector<std::vector<uint8_t>> writes;   // bytes of each write call
+    std::vector<std::vector<uint8_t>> writes;  // bytes of each write call
     std::vector<std::chrono::steady_clock::time_point> writeTimes;
-    std::deque<std::vector<uint8_t>> answers;   // one per read call; empty queue = time-out
+    std::deque<std::vector<uint8_t>> answers;  // one per read call; empty queue = time-out
     int reads = 0;
     bool failClear = false, failPurge = false, failWrite = false, failRead = false;
-    size_t writeShortBy = 0;                    // written = count - writeShortBy
+    size_t writeShortBy = 0;  // written = count - writeShortBy
     bool closed = false;
-    std::function<void(int readNo)> onRead;     // runs before read number readNo (from 1)
+    std::function<void(int readNo)> onRead;  // runs before read number readNo (from 1)
 
     void answer(const std::vector<uint8_t>& bytes) { answers.push_back(bytes); }
     void answer(const std::string& text) { answers.emplace_back(text.begin(), text.end()); }

@@ -43,8 +43,12 @@ const std::vector<Row>& rows() {
         failed(41, "Aborted because the logger is not ready!"),
         failed(42, "Aborted because last line is wrong !"),
         {10, 43, 1, {{M, "Aborted because conversion error!"}}, Effect::IdleAndBeepFirst, 0},
-        {10, 44, 1, {{L, "Repeat because programming error!"}, {S, "Repeat because programming error!"}},
-         Effect::RestartAfter, 0},
+        {10,
+         44,
+         1,
+         {{L, "Repeat because programming error!"}, {S, "Repeat because programming error!"}},
+         Effect::RestartAfter,
+         0},
         failed(45, "Update was not successfull!"),
         failed(46, "Aborted because the logger transmitted an invalid answer!"),
         failed(47, "There is no update available or the logger has another update ID!"),
@@ -52,11 +56,19 @@ const std::vector<Row>& rows() {
         failed(0, "Fatal Exception has occurred!"),
         failed(30, "Fatal Exception has occurred!"),
         failed(-1, "Fatal Exception has occurred!"),
-        {11, 17, 1, {{L, "Aborted because programming error at line 17 !"}, {S, "Aborted because programming error at line 17 !"}},
-         Effect::None, 0},
+        {11,
+         17,
+         1,
+         {{L, "Aborted because programming error at line 17 !"}, {S, "Aborted because programming error at line 17 !"}},
+         Effect::None,
+         0},
         {12, 5, 1, {{L, "Aborted because conversion error at line  5 !"}}, Effect::None, 0},
-        {13, 7, 1, {{S, "Repeat update because communication error!"}, {L, "Repeat update because communication error!"}},
-         Effect::RestartAfterWait, 7},
+        {13,
+         7,
+         1,
+         {{S, "Repeat update because communication error!"}, {L, "Repeat update because communication error!"}},
+         Effect::RestartAfterWait,
+         7},
         {20, 26133, 1, {{L, "Class 26133 [ARDEL33]"}}, Effect::None, 0},
         {20, 0xC802, 1, {{L, "Class 51202 [BL3]"}}, Effect::None, 0},
         {20, 26135, 1, {{L, "Class 26135 [ARDEL35X]"}}, Effect::None, 0},
@@ -72,8 +84,12 @@ const std::vector<Row>& rows() {
         {25, 26133, 1, {{L, "Update class 26133 [ARDEL33]"}}, Effect::None, 0},
         {25, 0xFFFF, 1, {{L, "Update class 65535 [?]"}}, Effect::None, 0},
         {26, 0, 1, {{L, "Update ARDEL33 V3.80, A10, BL3.0"}, {S, "Update ARDEL33 V3.80, A10, BL3.0"}}, Effect::None, 0},
-        {26, 0, 0, {{L, "Update ARDEL35W V3.05, A10e WLAN UART, BL2.1"}, {S, "Update ARDEL35W V3.05, A10e WLAN UART, BL2.1"}},
-         Effect::None, 0},
+        {26,
+         0,
+         0,
+         {{L, "Update ARDEL35W V3.05, A10e WLAN UART, BL2.1"}, {S, "Update ARDEL35W V3.05, A10e WLAN UART, BL2.1"}},
+         Effect::None,
+         0},
         {27, 1, 0, {{L, "Check ARDEL33 V3.80, A10, BL3.0"}}, Effect::None, 0},
         {27, 0, 1, {{L, "Check ARDEL35W V3.05, A10e WLAN UART, BL2.1"}}, Effect::None, 0},
         {40, 0, 1, {{L, "Vector table is saved."}}, Effect::None, 0},
@@ -109,8 +125,8 @@ TEST_P(Catalogue, TextsChannelsAndEffect) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, Catalogue, ::testing::ValuesIn(rows()), [](const auto& info) {
     const Row& r = info.param;
-    return "code" + std::to_string(r.code < 0 ? 9999 : r.code) + "_value" + std::to_string(r.value < 0 ? 9999 : r.value) +
-           "_image" + std::to_string(r.selectedImage);
+    return "code" + std::to_string(r.code < 0 ? 9999 : r.code) + "_value" +
+           std::to_string(r.value < 0 ? 9999 : r.value) + "_image" + std::to_string(r.selectedImage);
 });
 
 TEST(CatalogueDefaults, WithoutHeaderLookupTheProcessStoreIsUsed) {

@@ -138,7 +138,8 @@ TEST_F(Procedure, FullUpdateOfTheEmbeddedImage) {
     const auto posted = sink->posted();
     EXPECT_EQ(sink->values(note::kVectorTable), (std::vector<int32_t>{0, 1}));
     auto lastProgress = std::find_if(posted.rbegin(), posted.rend(), [](auto& n) { return n.code == note::kProgress; });
-    auto programmed = std::find_if(posted.begin(), posted.end(), [](auto& n) { return n.code == note::kVectorTable && n.value == 1; });
+    auto programmed = std::find_if(posted.begin(), posted.end(),
+                                   [](auto& n) { return n.code == note::kVectorTable && n.value == 1; });
     EXPECT_LT(lastProgress.base() - posted.begin(), programmed - posted.begin() + 1);
 
     const auto order = logger->programOrder();
@@ -185,7 +186,8 @@ TEST_F(Procedure, ForeignClassEntersItsBootloaderWithoutTheClassCheck) {
     runOptions.CheckDeviceClass = false;
     runOptions.ReadInfoOnly = true;
     run();
-    EXPECT_EQ(milestones(), join({{{20, 26134}, {21, 0x0350}, {20, 0xC802}, {21, 0}}, kDeviceInfo, {{27, 1}, {10, 70}}}));
+    EXPECT_EQ(milestones(),
+              join({{{20, 26134}, {21, 0x0350}, {20, 0xC802}, {21, 0}}, kDeviceInfo, {{27, 1}, {10, 70}}}));
     EXPECT_TRUE(received(kEnterFrame));
 }
 
@@ -214,14 +216,17 @@ const EarlyEnd kEarlyEnds[] = {
          s.startInBootloader = true;
          s.bootloaderGeneration = 1;
      },
-     {{20, 0xC800}, {21, 0}, {22, 0}, {23, 0}, {24, 0}, {25, 26133}, {27, 1}, {10, 47}}, nullptr, false},
+     {{20, 0xC800}, {21, 0}, {22, 0}, {23, 0}, {24, 0}, {25, 26133}, {27, 1}, {10, 47}},
+     nullptr,
+     false},
     {"PlatformNotInCatalogue", [](sim::SimOptions& s, RunOptions&) { s.platform = 99; },
      join({kApplicationToBootloader, {{22, 0xFFFF}, {23, 19}, {24, 0}, {25, 0xFFFF}, {27, 1}, {10, 47}}}),
      ":0100000520DA", false},
     {"BootloaderVersionDiffers",
      [](sim::SimOptions& s, RunOptions&) { s.bootloaderVersion = 1; },
      {{20, 26133}, {21, 0x0350}, {20, 0xC802}, {21, 1}, {22, 15}, {23, 19}, {24, 0}, {25, 26133}, {27, 1}, {10, 47}},
-     nullptr, true},
+     nullptr,
+     true},
     {"UnknownPlatformMatchesWithChecksOff",
      [](sim::SimOptions& s, RunOptions& r) {
          s.platform = 99;
@@ -241,7 +246,9 @@ const EarlyEnd kEarlyEnds[] = {
          s.startInBootloader = true;
          s.dropAnswerOn = {3, 4, 5, 6, 7};  // two wake-ups and the identify come first
      },
-     {{20, 0xC802}, {21, 0}, {10, 46}}, ":0100000520DA", false},
+     {{20, 0xC802}, {21, 0}, {10, 46}},
+     ":0100000520DA",
+     false},
 };
 
 class EarlyEnds : public Procedure, public ::testing::WithParamInterface<EarlyEnd> {};
@@ -324,8 +331,12 @@ const Sequence kUpToTheFileImage = join({kApplicationToBootloader, kDeviceInfo, 
 // same notifications; a file that would not match the logger ends when it does not match.
 const std::vector<FileCase>& fileCases() {
     static const std::vector<FileCase> cases = {
-        {"BootloaderFourNeverMatches", {embeddedLine(0), kEnd}, kUnknownId, false,
-         join({kUpToTheFileImage, {{10, 47}}}), true},
+        {"BootloaderFourNeverMatches",
+         {embeddedLine(0), kEnd},
+         kUnknownId,
+         false,
+         join({kUpToTheFileImage, {{10, 47}}}),
+         true},
         {"BlankLine", {embeddedLine(0), "", kEnd}, 3, false, {{12, 1}, {10, 43}}, false},
         {"RecordLineWithEquals", embeddedImageWith(1, 20, '='), 3, false, {{12, 1}, {10, 43}}, false},
         {"WrongChecksumAtALateLine", wrongChecksumAt(1000), 3, false, {{12, 1000}, {10, 43}}, false},
@@ -364,8 +375,8 @@ INSTANTIATE_TEST_SUITE_P(Runs, FileImages, ::testing::ValuesIn(fileCases()),
 // A small file image: a short type-0 record and a record of another type are skipped but
 // still counted for progress; the vector-table line goes last.
 std::vector<std::string> smallImageWithSkippedRecords() {
-    return {embeddedLine(0), record(16, 0x0300, record::kData), record(64, 0x0301, 3), embeddedLine(1),
-            embeddedLine(kVectorLineIndex), kEnd};
+    return {embeddedLine(0), record(16, 0x0300, record::kData), record(64, 0x0301, 3),
+            embeddedLine(1), embeddedLine(kVectorLineIndex),    kEnd};
 }
 
 TEST_F(Procedure, FileImageSkipsRecordsThatAreNotFullDataLines) {
@@ -387,8 +398,18 @@ TEST_F(Procedure, Generation1UpdatesAnImageMadeForIt) {
     h.ardel_print = 0;
     useFileImage(smallImageWithSkippedRecords(), h);
     run();
-    EXPECT_EQ(milestones(), (Sequence{{20, 26133}, {21, 0x0350}, {20, 0xC800}, {21, 0}, {22, 0}, {23, 0}, {24, 0},
-                                      {25, 26133}, {27, 0}, {26, 0}, {20, 26133}, {0, 0}}));
+    EXPECT_EQ(milestones(), (Sequence{{20, 26133},
+                                      {21, 0x0350},
+                                      {20, 0xC800},
+                                      {21, 0},
+                                      {22, 0},
+                                      {23, 0},
+                                      {24, 0},
+                                      {25, 26133},
+                                      {27, 0},
+                                      {26, 0},
+                                      {20, 26133},
+                                      {0, 0}}));
     EXPECT_TRUE(received(":0100000511E9"));
     EXPECT_TRUE(received(":0100000513E7"));
     EXPECT_FALSE(received(":0100000520DA"));

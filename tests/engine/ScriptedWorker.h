@@ -11,7 +11,6 @@ namespace ardel::test {
 
 class ScriptedWorker : public TCommThread {
 public:
-    using TCommThread::TCommThread;
     using TCommThread::exchangeFrame;
     using TCommThread::exchangeLine;
     using TCommThread::FnProgres;
@@ -22,6 +21,7 @@ public:
     using TCommThread::requestInfo;
     using TCommThread::sendCommand;
     using TCommThread::sendLine;
+    using TCommThread::TCommThread;
 
     std::function<void(ScriptedWorker&)> body;
     void attach(PortHandle port) { FhPort = std::move(port); }

@@ -36,7 +36,8 @@ protected:
         std::random_device rd;
         dir = fs::temp_directory_path() / ("ardel-faults-" + std::to_string(rd()) + std::to_string(rd()));
         fs::create_directories(dir / "config" / "Tavenor");
-        std::ofstream(dir / "config" / "Tavenor" / "Ardel.conf") << "[General]\nintern=" << internAccessNumber() << "\n";
+        std::ofstream(dir / "config" / "Tavenor" / "Ardel.conf")
+            << "[General]\nintern=" << internAccessNumber() << "\n";
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -71,9 +72,7 @@ void hugeImage(std::ostream& out) {
     for (size_t written = 0; written < kBeyondSizeLimit; written += line.size()) out << line;
 }
 void hugeLine(std::ostream& out) { out << kHeader << std::string(kBeyondSizeLimit, 'A'); }
-void classOutOfRange(std::ostream& out) {
-    out << "bootloader=3\r\nbootloader version=0\r\nclass=4294967296\r\n";
-}
+void classOutOfRange(std::ostream& out) { out << "bootloader=3\r\nbootloader version=0\r\nclass=4294967296\r\n"; }
 void versionNotANumber(std::ostream& out) {
     out << "bootloader=3\r\nbootloader version=0\r\nclass=26133\r\nversionH=3a\r\n";
 }
@@ -146,12 +145,14 @@ struct BadPort {
 
 const BadPort kBadPorts[] = {
     {"Directory", [](const fs::path& d) { return d.string(); }},
-    {"RegularFile", [](const fs::path& d) {
+    {"RegularFile",
+     [](const fs::path& d) {
          std::ofstream(d / "not-a-port") << "text";
          return (d / "not-a-port").string();
      }},
     {"Missing", [](const fs::path& d) { return (d / "ttyNONE").string(); }},
-    {"FileUnderAFile", [](const fs::path& d) {
+    {"FileUnderAFile",
+     [](const fs::path& d) {
          std::ofstream(d / "plain") << "";
          return (d / "plain" / "tty").string();
      }},

@@ -61,9 +61,10 @@ public:
         for (const std::string& line : embeddedImageLines()) lines.push_back(withOtherData(line));
         const TBl3FileHeader& h = EmbeddedHeader;
         std::ofstream out(path, std::ios::binary);
-        out << "bootloader=" << h.ardel_bl << "\r\nbootloader version=" << h.ardel_bl_ver << "\r\nclass=" << h.ardel_class
-            << "\r\nversionH=" << h.ardel_verH << "\r\nversionL=" << h.ardel_verL << "\r\nplatform=" << h.ardel_platform
-            << "\r\nprint=" << h.ardel_print << "\r\ndate=" << h.ardel_date << "\r\n";
+        out << "bootloader=" << h.ardel_bl << "\r\nbootloader version=" << h.ardel_bl_ver
+            << "\r\nclass=" << h.ardel_class << "\r\nversionH=" << h.ardel_verH << "\r\nversionL=" << h.ardel_verL
+            << "\r\nplatform=" << h.ardel_platform << "\r\nprint=" << h.ardel_print << "\r\ndate=" << h.ardel_date
+            << "\r\n";
         for (const std::string& line : lines) out << line << "\r\n";
     }
     ~OtherDataFile() { std::filesystem::remove_all(FDir); }
@@ -110,7 +111,8 @@ void checkOutcome(const Scenario& s, const RunResult& r) {
 void checkSuccess(const Scenario& s, const RunResult& r, const sim::SimLogger& logger, const ImageStore& store) {
     if (!r.final || r.final->code != note::kDone) return;
     EXPECT_EQ(flashDiffersFromImage(logger, s.updateFile ? otherDataFile().lines : embeddedImageLines()), "");
-    const auto lastClass = std::find_if(r.posted.rbegin(), r.posted.rend(), [](const Notification& n) { return n.code == note::kClass; });
+    const auto lastClass =
+        std::find_if(r.posted.rbegin(), r.posted.rend(), [](const Notification& n) { return n.code == note::kClass; });
     ASSERT_NE(lastClass, r.posted.rend());
     EXPECT_EQ(lastClass->value, kServedClass);
     EXPECT_EQ(logger.applicationClass(), kServedClass);
@@ -142,13 +144,15 @@ void runScenario(const Scenario& s) {
             WorkerRun run(store);
             run.start(port);
             if (s.cancelAfter) {
-                run.sink().waitFor([](const Posted& p) { return std::any_of(p.begin(), p.end(), isFinal); }, *s.cancelAfter);
+                run.sink().waitFor([](const Posted& p) { return std::any_of(p.begin(), p.end(), isFinal); },
+                                   *s.cancelAfter);
                 run.cancel();
             }
             r = run.finish();
         }
-        std::printf("seed %llu: %s -> %d/%d in %lld ms\n", static_cast<unsigned long long>(s.seed), s.description.c_str(),
-                    r.final ? r.final->code : -1, r.final ? r.final->value : -1, static_cast<long long>(r.duration.count()));
+        std::printf("seed %llu: %s -> %d/%d in %lld ms\n", static_cast<unsigned long long>(s.seed),
+                    s.description.c_str(), r.final ? r.final->code : -1, r.final ? r.final->value : -1,
+                    static_cast<long long>(r.duration.count()));
         EXPECT_EQ(r.finalCount, 1);
         checkOutcome(s, r);
         checkSuccess(s, r, logger, store);
@@ -165,7 +169,9 @@ void runScenario(const Scenario& s) {
 class FaultMatrix : public ::testing::TestWithParam<int> {
 protected:
     // A sanitizer's runtime starts a helper thread of its own with the first thread; not a leak.
-    static void SetUpTestSuite() { std::thread([] {}).join(); }
+    static void SetUpTestSuite() {
+        std::thread([] {}).join();
+    }
 };
 
 TEST_P(FaultMatrix, EveryScenarioKeepsTheInvariants) {
@@ -181,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(Shards, FaultMatrix, ::testing::Range(0, kShards));
 
 // The generator itself: a replayed seed must give the very same scenario.
 TEST(FaultScenarios, SameSeedSameScenario) {
-    for (uint64_t seed : {uint64_t{1}, uint64_t{77}, kDefaultSeed}) EXPECT_EQ(makeScenario(seed).description, makeScenario(seed).description);
+    for (uint64_t seed : {uint64_t{1}, uint64_t{77}, kDefaultSeed})
+        EXPECT_EQ(makeScenario(seed).description, makeScenario(seed).description);
 }
 
 }  // namespace

@@ -46,15 +46,16 @@ const Order kMissingOne(kAll.begin() + 1, kAll.end());
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VectorTableOrder,
-    ::testing::Values(OrderCase{"NothingProgrammed", {}, true},
-                      OrderCase{"CutShortBeforeTheVectorTable", Order(kAll.begin(), kAll.begin() + 100), true},
-                      OrderCase{"VectorTableLast", with(kAll, {{kAll.size(), kVectorTableBlock}}), true},
-                      OrderCase{"VectorTableRetriedAtTheEnd",
-                                with(kAll, {{kAll.size(), kVectorTableBlock}, {kAll.size(), kVectorTableBlock}}), true},
-                      OrderCase{"VectorTableFirst", with(kAll, {{0, kVectorTableBlock}}), false},
-                      OrderCase{"VectorTableInItsFilePlace", with(kAll, {{87, kVectorTableBlock}}), false},
-                      OrderCase{"VectorTableBeforeTheLastBlock", with(kAll, {{kAll.size() - 1, kVectorTableBlock}}), false},
-                      OrderCase{"VectorTableWithABlockMissing", with(kMissingOne, {{kMissingOne.size(), kVectorTableBlock}}), false}),
+    ::testing::Values(
+        OrderCase{"NothingProgrammed", {}, true},
+        OrderCase{"CutShortBeforeTheVectorTable", Order(kAll.begin(), kAll.begin() + 100), true},
+        OrderCase{"VectorTableLast", with(kAll, {{kAll.size(), kVectorTableBlock}}), true},
+        OrderCase{"VectorTableRetriedAtTheEnd",
+                  with(kAll, {{kAll.size(), kVectorTableBlock}, {kAll.size(), kVectorTableBlock}}), true},
+        OrderCase{"VectorTableFirst", with(kAll, {{0, kVectorTableBlock}}), false},
+        OrderCase{"VectorTableInItsFilePlace", with(kAll, {{87, kVectorTableBlock}}), false},
+        OrderCase{"VectorTableBeforeTheLastBlock", with(kAll, {{kAll.size() - 1, kVectorTableBlock}}), false},
+        OrderCase{"VectorTableWithABlockMissing", with(kMissingOne, {{kMissingOne.size(), kVectorTableBlock}}), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -28,7 +28,8 @@ void hangUpMidTransfer(sim::SimOptions& o) { o.hangUpAfterLine = 600; }
 bool bootloaderEntered(const Posted&, const sim::SimLogger& logger) { return logger.inBootloader(); }
 bool bootloaderIdentified(const Posted& p, const sim::SimLogger&) { return countOf(p, note::kVersion) >= 2; }
 bool oneThirdProgrammed(const Posted& p, const sim::SimLogger&) {
-    return std::any_of(p.begin(), p.end(), [](const Notification& n) { return n.code == note::kProgress && n.value >= 33; });
+    return std::any_of(p.begin(), p.end(),
+                       [](const Notification& n) { return n.code == note::kProgress && n.value >= 33; });
 }
 
 struct Interruption {
@@ -73,8 +74,10 @@ TEST_P(Recovery, NextRunCompletesTheUpdate) {
     first.start(logger.slavePath());
     if (c.when) {
         ASSERT_TRUE(waitForTrigger(c.when, first, logger));
-        if (c.hangUp) logger.reconnect();
-        else first.cancel();
+        if (c.hangUp)
+            logger.reconnect();
+        else
+            first.cancel();
     }
     const RunResult cut = first.finish();
     ASSERT_TRUE(cut.final);

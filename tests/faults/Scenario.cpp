@@ -15,11 +15,11 @@ using Kind = sim::Fault::Kind;
 using Rng = std::mt19937_64;
 
 const int kDataLines = static_cast<int>(EmbeddedLineCount) - 1;
-constexpr int kPersistentFaults = 5;  // as many as a retry loop has attempts
+constexpr int kPersistentFaults = 5;    // as many as a retry loop has attempts
 constexpr int kMaxTransientFaults = 3;  // fewer than five: no retry loop can run out
 constexpr int kMaxMixedFaults = 6;
 constexpr auto kMaxCancelAfter = std::chrono::milliseconds(900);  // about one whole run
-constexpr int kEarlyLines = 200;  // half the line faults fall into the first lines
+constexpr int kEarlyLines = 200;                                  // half the line faults fall into the first lines
 
 int pick(Rng& rng, int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); }
 bool chance(Rng& rng, double p) { return std::bernoulli_distribution(p)(rng); }
@@ -86,8 +86,14 @@ void persistentFaults(Rng& rng, Scenario& s, const Exchanges& x) {
     Notification expected{note::kRepeat, 0};  // code 30
     switch (pick(rng, 0, 5)) {
         case 0: at = Exchanges::kFirstIdentify; break;
-        case 1: at = x.info; expected = {note::kFailed, outcome::kInvalidInfoAnswer}; break;
-        case 2: at = x.updateInfo(); expected = {note::kFailed, outcome::kInvalidInfoAnswer}; break;
+        case 1:
+            at = x.info;
+            expected = {note::kFailed, outcome::kInvalidInfoAnswer};
+            break;
+        case 2:
+            at = x.updateInfo();
+            expected = {note::kFailed, outcome::kInvalidInfoAnswer};
+            break;
         case 3: at = x.start(); break;
         case 4: at = x.lastIdentify(); break;
         default: at = x.dataLine(receivedLine(rng)); break;
@@ -110,7 +116,8 @@ void identityScenario(Rng& rng, Scenario& s) {
         {"other print", [](sim::SimOptions& o) { o.print = 18; }, outcome::kNoMatchingImage},
         {"other update class", [](sim::SimOptions& o) { o.updateClass = 26134; }, outcome::kNoMatchingImage},
         {"other bootloader version", [](sim::SimOptions& o) { o.bootloaderVersion = 1; }, outcome::kNoMatchingImage},
-        {"other class after restart", [](sim::SimOptions& o) { o.classAfterRestart = 26134; }, outcome::kWrongClassAfterRestart},
+        {"other class after restart", [](sim::SimOptions& o) { o.classAfterRestart = 26134; },
+         outcome::kWrongClassAfterRestart},
     };
     const Case& c = kCases[pick(rng, 0, std::size(kCases) - 1)];
     s.sim = {};

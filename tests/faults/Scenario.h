@@ -19,7 +19,7 @@ struct Scenario {
     // The outcome when the faults decide it; empty when only the invariants are checked.
     std::optional<Notification> expectedFinal;
     std::optional<int32_t> expectedProgrammingError;  // notification 11 before the final one
-    bool doneAllowed = false;  // a cancel that may come after the end
+    bool doneAllowed = false;                         // a cancel that may come after the end
     // The run installs an update file (the embedded image's blocks with other data) instead
     // of the embedded image.
     bool updateFile = false;

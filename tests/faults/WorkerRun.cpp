@@ -22,7 +22,8 @@ bool isFinal(const Notification& n) {
 }
 
 int countOf(const Posted& posted, int code) {
-    return static_cast<int>(std::count_if(posted.begin(), posted.end(), [code](const Notification& n) { return n.code == code; }));
+    return static_cast<int>(
+        std::count_if(posted.begin(), posted.end(), [code](const Notification& n) { return n.code == code; }));
 }
 
 void WatchingSink::post(Notification n) {

@@ -26,7 +26,8 @@ TEST(AppIcon, HoldsEveryInstalledSizePixelForPixel) {
         ASSERT_FALSE(expected.isNull()) << files.filePath().toStdString();
         ++installed;
         EXPECT_TRUE(sizes.contains(expected.size())) << files.filePath().toStdString();
-        const QImage shown = icon.pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage shown =
+            icon.pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         EXPECT_EQ(shown, expected) << files.filePath().toStdString();
     }
     EXPECT_GE(installed, 1);

@@ -93,12 +93,11 @@ TEST_P(Switches, AWrongOptionGivesAOneLineHint) {
     EXPECT_EQ(p.out(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, Switches, ::testing::ValuesIn(kPrograms),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::erase(name, '-');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Programs, Switches, ::testing::ValuesIn(kPrograms), [](const auto& info) {
+    std::string name = info.param.name;
+    std::erase(name, '-');
+    return name;
+});
 
 #ifdef ARDEL_WINDOW_PATH
 // Items around the switch do not open the window either: the switch wins wherever it stands.

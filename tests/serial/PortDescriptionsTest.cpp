@@ -11,8 +11,8 @@
 namespace ardel {
 
 void PrintTo(const PortDescription& p, std::ostream* os) {
-    *os << p.name << " [" << p.driver << "] " << p.vendorId << ':' << p.productId << " \"" << p.manufacturer
-        << "\" \"" << p.product << "\" serial \"" << p.serialNumber << "\" by-id \"" << p.byIdName << "\""
+    *os << p.name << " [" << p.driver << "] " << p.vendorId << ':' << p.productId << " \"" << p.manufacturer << "\" \""
+        << p.product << "\" serial \"" << p.serialNumber << "\" by-id \"" << p.byIdName << "\""
         << (p.offered ? " offered" : "");
 }
 
@@ -30,8 +30,8 @@ TEST_F(FakeSysfs, DescribesEveryRealPortAndMarksTheOfferedOnes) {
     addUsbTty("ttyUSB0", "ftdi_sio", kFtdi, false);
     addUsbTty("ttyUSB1", "cp210x", kCp210x, false);
     addUsbTty("ttyACM0", "cdc_acm", kAcm, true);
-    addUart("ttyS0", "4");  // a 16550A
-    addUart("ttyS1", "0");  // a placeholder without hardware
+    addUart("ttyS0", "4");                                                 // a 16550A
+    addUart("ttyS1", "0");                                                 // a placeholder without hardware
     std::filesystem::create_directories(root / "class" / "tty" / "tty1");  // a console: no device
     addById("usb-FTDI_FT232R_USB_UART_A10K3Z7Q-if00-port0", "ttyUSB0");
     addById("usb-Silicon_Labs_CP2102_0001-if00-port0", "ttyUSB1");

@@ -32,18 +32,20 @@ TEST_P(FilterVcpPorts, KeepsTheDataOfVcpValuesInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FilterVcpPorts,
-    ::testing::Values(
-        FilterCase{"vcp value kept", {{"\\Device\\VCP0", "COM7"}}, {"COM7"}},
-        FilterCase{"built-in port dropped", {{"\\Device\\Serial0", "COM1"}}, {}},
-        FilterCase{"case does not matter", {{"\\DEVICE\\vcp3", "COM12"}, {"\\device\\Vcp4", "COM13"}},
-                   {"COM12", "COM13"}},
-        FilterCase{"empty map", {}, {}},
-        FilterCase{"mixed, enumeration order kept",
-                   {{"\\Device\\VCP1", "COM9"}, {"\\Device\\Serial0", "COM1"},
-                    {"\\Device\\USBSER000", "COM4"}, {"\\Device\\VCP0", "COM5"}},
-                   {"COM9", "COM5"}},
-        FilterCase{"prefix only at the start", {{"x\\Device\\VCP0", "COM2"}}, {}},
-        FilterCase{"shorter than the prefix", {{"\\Device\\VC", "COM2"}, {"", "COM3"}}, {}}));
+    ::testing::Values(FilterCase{"vcp value kept", {{"\\Device\\VCP0", "COM7"}}, {"COM7"}},
+                      FilterCase{"built-in port dropped", {{"\\Device\\Serial0", "COM1"}}, {}},
+                      FilterCase{"case does not matter",
+                                 {{"\\DEVICE\\vcp3", "COM12"}, {"\\device\\Vcp4", "COM13"}},
+                                 {"COM12", "COM13"}},
+                      FilterCase{"empty map", {}, {}},
+                      FilterCase{"mixed, enumeration order kept",
+                                 {{"\\Device\\VCP1", "COM9"},
+                                  {"\\Device\\Serial0", "COM1"},
+                                  {"\\Device\\USBSER000", "COM4"},
+                                  {"\\Device\\VCP0", "COM5"}},
+                                 {"COM9", "COM5"}},
+                      FilterCase{"prefix only at the start", {{"x\\Device\\VCP0", "COM2"}}, {}},
+                      FilterCase{"shorter than the prefix", {{"\\Device\\VC", "COM2"}, {"", "COM3"}}, {}}));
 
 using test::FakeSysfs;
 
@@ -54,7 +56,7 @@ TEST_F(FakeSysfs, OffersOnlyTtysOfTheVcpDriverInNaturalOrder) {
     addTty("ttyACM0", "cdc_acm");
     addTty("ttyUSB4", "ftdi_sio_clone");
     addLinkedTty("ttyUSB2", "ftdi_sio");
-    std::filesystem::create_directories(root / "class" / "tty" / "ttyS0");  // no device at all
+    std::filesystem::create_directories(root / "class" / "tty" / "ttyS0");            // no device at all
     std::filesystem::create_directories(root / "class" / "tty" / "tty1" / "device");  // device, no driver
     EXPECT_EQ(listComPortsUnder(root.string()), (Names{"ttyUSB0", "ttyUSB2", "ttyUSB10"}));
 }

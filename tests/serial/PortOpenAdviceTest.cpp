@@ -36,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
         AdviceCase{{PortOpenFailure::InUse, 11, "Resource temporarily unavailable"}, {"in use by another program"}},
         AdviceCase{{PortOpenFailure::NotASerialPort, 25, "Inappropriate ioctl for device"},
                    {"not a serial port", "--list-ports"}},
-        AdviceCase{{PortOpenFailure::Other, 5, "Input/output error"}, {"cannot be opened", "Input/output error (error 5)"}},
+        AdviceCase{{PortOpenFailure::Other, 5, "Input/output error"},
+                   {"cannot be opened", "Input/output error (error 5)"}},
         AdviceCase{{PortOpenFailure::Other, 0, ""}, {"cannot be opened", "unknown error"}}));
 
 TEST(PortOpenAdvice, EveryReasonHasItsOwnName) {

@@ -116,15 +116,17 @@ TEST_P(LineRateReadTest, ReturnsTheAnswerAsItCompletesOrWhatCameAtTheDeadline) {
 const Millis kNoPause{0};
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineRateReadTest,
-    ::testing::Values(
-        ArrivalCase{"a data line one character at a time", {{kNoPause, 139}}, 139, 139},
-        ArrivalCase{"a frame after a silence", {{Millis(40), 8}}, 8, 8},
-        ArrivalCase{"more characters than VMIN can count", {{kNoPause, 300}}, 300, 300},
-        ArrivalCase{"a pause in the middle", {{kNoPause, 69}, {Millis(60), 70}}, 139, 139},
-        ArrivalCase{"a buffered burst, then the rest at line rate", {{Millis(20), 40, false}, {kNoPause, 99}}, 139, 139},
-        ArrivalCase{"the line falls silent half way", {{kNoPause, 69}}, 139, 69},
-        ArrivalCase{"the last character never comes", {{kNoPause, 138}}, 139, 138},
-        ArrivalCase{"too late to be complete by the deadline", {{Millis(450), 300}}, 300, std::nullopt}),
+    ::testing::Values(ArrivalCase{"a data line one character at a time", {{kNoPause, 139}}, 139, 139},
+                      ArrivalCase{"a frame after a silence", {{Millis(40), 8}}, 8, 8},
+                      ArrivalCase{"more characters than VMIN can count", {{kNoPause, 300}}, 300, 300},
+                      ArrivalCase{"a pause in the middle", {{kNoPause, 69}, {Millis(60), 70}}, 139, 139},
+                      ArrivalCase{"a buffered burst, then the rest at line rate",
+                                  {{Millis(20), 40, false}, {kNoPause, 99}},
+                                  139,
+                                  139},
+                      ArrivalCase{"the line falls silent half way", {{kNoPause, 69}}, 139, 69},
+                      ArrivalCase{"the last character never comes", {{kNoPause, 138}}, 139, 138},
+                      ArrivalCase{"too late to be complete by the deadline", {{Millis(450), 300}}, 300, std::nullopt}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name)

@@ -108,9 +108,7 @@ struct ShortReadCase {
     int deadlineMs;  // written out: 1 ms per requested byte + 200 ms, not computed by the code under test
 };
 
-void PrintTo(const ShortReadCase& c, std::ostream* os) {
-    *os << c.arrived << " of " << c.requested << " bytes";
-}
+void PrintTo(const ShortReadCase& c, std::ostream* os) { *os << c.arrived << " of " << c.requested << " bytes"; }
 
 class ShortReadTest : public SerialPortTest, public ::testing::WithParamInterface<ShortReadCase> {};
 
@@ -130,8 +128,8 @@ TEST_P(ShortReadTest, ReturnsWhatArrivedAtTheDeadline) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShortReadTest,
-                         ::testing::Values(ShortReadCase{0, 8, 208}, ShortReadCase{3, 8, 208},
-                                           ShortReadCase{0, 1, 201}, ShortReadCase{138, 139, 339}));
+                         ::testing::Values(ShortReadCase{0, 8, 208}, ShortReadCase{3, 8, 208}, ShortReadCase{0, 1, 201},
+                                           ShortReadCase{138, 139, 339}));
 
 // A waiting read sleeps in the kernel: a busy loop would burn about as much CPU as it waits.
 TEST_F(SerialPortTest, WaitingReadDoesNotSpin) {

@@ -14,9 +14,7 @@ const TimePoint t0 = TimePoint() + 1h;
 
 class OutboxTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(pipe2(fds, O_NONBLOCK | O_CLOEXEC), 0);
-    }
+    void SetUp() override { ASSERT_EQ(pipe2(fds, O_NONBLOCK | O_CLOEXEC), 0); }
     void TearDown() override {
         close(fds[0]);
         close(fds[1]);

@@ -42,8 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const SimOptions& o) { return o.imageClass == 26140 && o.classAfterRestart == 26134; }},
         ArgsCase{{"--restart-time", "1800", "--wrong-echo-address"},
                  [](const SimOptions& o) { return o.restartMs == 1800 && o.wrongEchoNamesOtherBlock; }},
-        ArgsCase{{"--transcript", "/tmp/t", "--link", "/tmp/l", "--program-delay", "20"},
-                 [](const SimOptions& o) {
+        ArgsCase{{"--transcript", "/tmp/t", "--link", "/tmp/l", "--program-delay", "20"}, [](const SimOptions& o) {
                      return o.transcriptPath == "/tmp/t" && o.linkPath == "/tmp/l" && o.programDelayMs == 20;
                  }}));
 
@@ -51,16 +50,13 @@ class SimArgsRejected : public ::testing::TestWithParam<std::vector<std::string>
 
 TEST_P(SimArgsRejected, IsBadUsage) { EXPECT_NE(parseSimArgs(GetParam()).error, ""); }
 
-INSTANTIATE_TEST_SUITE_P(Usage, SimArgsRejected,
-                         ::testing::Values(std::vector<std::string>{"--bogus"},
-                                           std::vector<std::string>{"--generation"},
-                                           std::vector<std::string>{"--generation", "4"},
-                                           std::vector<std::string>{"--class", "65536"},
-                                           std::vector<std::string>{"--class", "-1"},
-                                           std::vector<std::string>{"--class", "12ab"},
-                                           std::vector<std::string>{"--drop", "x"},
-                                           std::vector<std::string>{"--delay", "3"},
-                                           std::vector<std::string>{"--link", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Usage, SimArgsRejected,
+    ::testing::Values(std::vector<std::string>{"--bogus"}, std::vector<std::string>{"--generation"},
+                      std::vector<std::string>{"--generation", "4"}, std::vector<std::string>{"--class", "65536"},
+                      std::vector<std::string>{"--class", "-1"}, std::vector<std::string>{"--class", "12ab"},
+                      std::vector<std::string>{"--drop", "x"}, std::vector<std::string>{"--delay", "3"},
+                      std::vector<std::string>{"--link", ""}));
 
 TEST(SimArgs, Help) { EXPECT_TRUE(parseSimArgs({"--help"}).help); }
 

@@ -37,27 +37,26 @@ TEST_P(FrameFault, SpoilsOnlyTheChosenExchange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, FrameFault,
-    ::testing::Values(
-        FrameFaultCase{"Drop", Fault::Drop, [](const std::string& a) { EXPECT_EQ(a, ""); }},
-        FrameFaultCase{"BadCrc", Fault::BadCrc,
-                       [](const std::string& a) {
-                           ASSERT_EQ(a.size(), 8u);
-                           EXPECT_FALSE(frameCrcValid(a));
-                           EXPECT_EQ(a.substr(0, 7), kGoodIdentify.substr(0, 7));
-                       }},
-        FrameFaultCase{"Truncate", Fault::Truncate,
-                       [](const std::string& a) { EXPECT_EQ(a, kGoodIdentify.substr(0, 4)); }},
-        FrameFaultCase{"Garbage", Fault::Garbage,
-                       [](const std::string& a) {
-                           ASSERT_GT(a.size(), 8u);
-                           EXPECT_EQ(a.substr(a.size() - 8), kGoodIdentify);
-                       }},
-        FrameFaultCase{"ExceptionFlag", Fault::ExceptionFlag,
-                       [](const std::string& a) {
-                           ASSERT_TRUE(frameCrcValid(a));
-                           EXPECT_EQ(a[0], kAnswerExceptionFlag);
-                           EXPECT_EQ(a.substr(1, 6), kGoodIdentify.substr(1, 6));
-                       }}),
+    ::testing::Values(FrameFaultCase{"Drop", Fault::Drop, [](const std::string& a) { EXPECT_EQ(a, ""); }},
+                      FrameFaultCase{"BadCrc", Fault::BadCrc,
+                                     [](const std::string& a) {
+                                         ASSERT_EQ(a.size(), 8u);
+                                         EXPECT_FALSE(frameCrcValid(a));
+                                         EXPECT_EQ(a.substr(0, 7), kGoodIdentify.substr(0, 7));
+                                     }},
+                      FrameFaultCase{"Truncate", Fault::Truncate,
+                                     [](const std::string& a) { EXPECT_EQ(a, kGoodIdentify.substr(0, 4)); }},
+                      FrameFaultCase{"Garbage", Fault::Garbage,
+                                     [](const std::string& a) {
+                                         ASSERT_GT(a.size(), 8u);
+                                         EXPECT_EQ(a.substr(a.size() - 8), kGoodIdentify);
+                                     }},
+                      FrameFaultCase{"ExceptionFlag", Fault::ExceptionFlag,
+                                     [](const std::string& a) {
+                                         ASSERT_TRUE(frameCrcValid(a));
+                                         EXPECT_EQ(a[0], kAnswerExceptionFlag);
+                                         EXPECT_EQ(a.substr(1, 6), kGoodIdentify.substr(1, 6));
+                                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimTest, DelayedAnswerComesLateButWhole) {
@@ -130,7 +129,8 @@ TEST_P(WrongEcho, SecondDataLineEchoedAsAnotherValidLine) {
     RecordBuffer sent;
     ASSERT_TRUE(parseLine(second, sent));
     EXPECT_EQ(rec.address() != sent.address(), GetParam().otherBlock);
-    EXPECT_EQ(std::equal(sent.data.begin(), sent.data.begin() + kMaxRecordData, rec.data.begin()), GetParam().otherBlock);
+    EXPECT_EQ(std::equal(sent.data.begin(), sent.data.begin() + kMaxRecordData, rec.data.begin()),
+              GetParam().otherBlock);
 
     EXPECT_EQ(program(first), first);
     EXPECT_EQ(program(second) != second, GetParam().resendWrong);
@@ -218,9 +218,8 @@ TEST_F(SimTest, TranscriptListsEveryItemInMemoryAndInTheFile) {
     port->send(requestLine(request::kDeviceInfo, 0));  // ignored by the application, still received
     enterBootloader();
     identify();
-    const std::vector<std::string> expected = {"00 00 00 00 00 00 00 00", "81 00 00 00 00 00 00 AA",
-                                               ":0100000520DA", "82 5A A5 0F F0 3C C3 B2",
-                                               "81 00 00 00 00 00 00 AA"};
+    const std::vector<std::string> expected = {"00 00 00 00 00 00 00 00", "81 00 00 00 00 00 00 AA", ":0100000520DA",
+                                               "82 5A A5 0F F0 3C C3 B2", "81 00 00 00 00 00 00 AA"};
     EXPECT_EQ(sim->transcript(), expected);
     sim.reset();  // the file is complete and closed
     std::ifstream in(path);

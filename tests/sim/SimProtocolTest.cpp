@@ -92,8 +92,7 @@ TEST_P(DeviceInfo, AnswersPlatformPrintInfoBigEndian) {
 
 INSTANTIATE_TEST_SUITE_P(Generations, DeviceInfo,
                          ::testing::Values(DeviceInfoCase{3, ":06000000000F00130007D1"},
-                                           DeviceInfoCase{2, ":06000000000F00130007D1"},
-                                           DeviceInfoCase{1, ""}));
+                                           DeviceInfoCase{2, ":06000000000F00130007D1"}, DeviceInfoCase{1, ""}));
 
 struct UpdateInfoCase {
     int generation;
@@ -120,11 +119,12 @@ TEST_P(UpdateInfo, BlockHoldsUpdateClassLowByteFirstOnlyAtItsLocation) {
     for (int i = 2; i < 64; ++i) EXPECT_EQ(rec.data[i], 0xFF) << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Locations, UpdateInfo,
-    ::testing::Values(UpdateInfoCase{3, ":01006005306A", true}, UpdateInfoCase{2, ":0118000530B2", true},
-                      UpdateInfoCase{3, ":0118000530B2", false}, UpdateInfoCase{2, ":01006005306A", false},
-                      UpdateInfoCase{3, requestLine(request::kUpdateInfo, 0), false}));
+INSTANTIATE_TEST_SUITE_P(Locations, UpdateInfo,
+                         ::testing::Values(UpdateInfoCase{3, ":01006005306A", true},
+                                           UpdateInfoCase{2, ":0118000530B2", true},
+                                           UpdateInfoCase{3, ":0118000530B2", false},
+                                           UpdateInfoCase{2, ":01006005306A", false},
+                                           UpdateInfoCase{3, requestLine(request::kUpdateInfo, 0), false}));
 
 TEST_F(SimTest, PlatformWithoutUpdateInformationGivesAnErasedBlock) {
     SimOptions o;
@@ -151,8 +151,8 @@ TEST_P(StartRequest, OnlyTheGenerationsOwnCodeIsAnswered) {
     o.startInBootloader = true;
     start(o);
     port->send(requestLine(GetParam().code, 0));
-    std::string answer = port->read(static_cast<size_t>(recordLineLength(1)),
-                                    GetParam().answered ? kAnswerWait : kSilenceWindow);
+    std::string answer =
+        port->read(static_cast<size_t>(recordLineLength(1)), GetParam().answered ? kAnswerWait : kSilenceWindow);
     RecordBuffer rec;
     EXPECT_EQ(parseLine(answer, rec), GetParam().answered) << answer;
     if (GetParam().answered) {
@@ -227,8 +227,8 @@ TEST_F(SimTest, PacedLoggerGivesTheSameAnswers) {
 }
 
 size_t openDescriptors() {
-    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                             std::filesystem::directory_iterator()));
+    return static_cast<size_t>(
+        std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
 }
 
 TEST_F(SimTest, EveryDescriptorIsClosedAgain) {

@@ -25,8 +25,9 @@ const QString kSaveQuestion = "Do you save your measurements ?\r\nDo you really 
 const QString kClearsQuestion = "This update clears all measurements!\r\nDo you really continue ?";
 const QString kPortNotReady = "Aborted because serial port \"COM9\" is not ready!";
 // On Linux COM9 means /dev/COM9, which does not exist: the log says so after the outcome.
-const QString kNoSuchCom9 = "There is no serial port \"COM9\": check that the cable is plugged in and the name is "
-                            "right; \"ardel33-cli --list-ports --all\" lists the serial ports.";
+const QString kNoSuchCom9 =
+    "There is no serial port \"COM9\": check that the cable is plugged in and the name is "
+    "right; \"ardel33-cli --list-ports --all\" lists the serial ports.";
 using Items = std::vector<std::string>;
 using Intern = std::optional<bool>;
 }  // namespace
@@ -57,8 +58,7 @@ private slots:
     void firmwareMenuShowsTheEmbeddedImage();
 };
 
-void MainWindowTest::startUpShowsTheIdleWindow()
-{
+void MainWindowTest::startUpShowsTheIdleWindow() {
     WindowHarness h;
     h.showAndSettle();
     TfrmMain& w = h.main();
@@ -95,8 +95,7 @@ void MainWindowTest::startUpShowsTheIdleWindow()
     QVERIFY(test::saveScreenshot("main-window-idle", {&w}));
 }
 
-void MainWindowTest::settingsShapeTheWindow_data()
-{
+void MainWindowTest::settingsShapeTheWindow_data() {
     QTest::addColumn<Intern>("intern");
     QTest::addColumn<Items>("items");
     QTest::addColumn<int>("fileMode");
@@ -111,8 +110,7 @@ void MainWindowTest::settingsShapeTheWindow_data()
     QTest::newRow("internal with F:+") << Intern() << Items{"F:+", "mf:+"} << 2 << 69 << "F";
 }
 
-void MainWindowTest::settingsShapeTheWindow()
-{
+void MainWindowTest::settingsShapeTheWindow() {
     QFETCH(Intern, intern);
     QFETCH(Items, items);
     QFETCH(int, fileMode);
@@ -137,12 +135,10 @@ void MainWindowTest::settingsShapeTheWindow()
     QVERIFY(!w.chkReadInfoOnly->isChecked());
     QCOMPARE(w.statusText(), status);
     QTRY_COMPARE(h.log().isVisible(), internal);
-    if (fileMode >= 2)
-        test::saveScreenshot("main-window-file-mode", {&w, &h.log()});
+    if (fileMode >= 2) test::saveScreenshot("main-window-file-mode", {&w, &h.log()});
 }
 
-void MainWindowTest::portItemPutsItsNameIntoTheBox()
-{
+void MainWindowTest::portItemPutsItsNameIntoTheBox() {
     HarnessSetup setup;
     setup.ports = {"ttyUSB0", "ttyUSB1"};
     setup.arguments = {"port:/dev/pts/77"};
@@ -151,8 +147,7 @@ void MainWindowTest::portItemPutsItsNameIntoTheBox()
     QCOMPARE(h.main().cbxPort->currentText(), QString("/dev/pts/77"));
 }
 
-void MainWindowTest::updateAsksTheRightQuestion_data()
-{
+void MainWindowTest::updateAsksTheRightQuestion_data() {
     QTest::addColumn<Intern>("intern");
     QTest::addColumn<Items>("items");
     QTest::addColumn<QString>("question");
@@ -164,8 +159,7 @@ void MainWindowTest::updateAsksTheRightQuestion_data()
     QTest::newRow("internal, clears") << Intern(true) << Items{"mf:+"} << kClearsQuestion;
 }
 
-void MainWindowTest::updateAsksTheRightQuestion()
-{
+void MainWindowTest::updateAsksTheRightQuestion() {
     QFETCH(Intern, intern);
     QFETCH(Items, items);
     QFETCH(QString, question);
@@ -181,8 +175,7 @@ void MainWindowTest::updateAsksTheRightQuestion()
     QCOMPARE(h.logTexts().mid(h.logTexts().size() - 2), (QStringList{kPortNotReady, kNoSuchCom9}));
 }
 
-void MainWindowTest::answerNoStartsNothing()
-{
+void MainWindowTest::answerNoStartsNothing() {
     HarnessSetup setup;
     setup.ports = {"COM9"};
     WindowHarness h(std::move(setup));
@@ -195,8 +188,7 @@ void MainWindowTest::answerNoStartsNothing()
     QVERIFY(h.messages.isEmpty());
 }
 
-void MainWindowTest::portNotReadyNamesTheBoxTextOnAllChannels()
-{
+void MainWindowTest::portNotReadyNamesTheBoxTextOnAllChannels() {
     HarnessSetup setup;
     setup.ports = {"COM9"};  // the first entry is selected
     WindowHarness h(std::move(setup));
@@ -219,8 +211,7 @@ using Notes = QList<QPair<int, int>>;
 }
 Q_DECLARE_METATYPE(Notes)
 
-void MainWindowTest::notificationsReachTheirChannels_data()
-{
+void MainWindowTest::notificationsReachTheirChannels_data() {
     QTest::addColumn<Notes>("notes");
     QTest::addColumn<QStringList>("log");
     QTest::addColumn<QString>("status");
@@ -233,29 +224,25 @@ void MainWindowTest::notificationsReachTheirChannels_data()
         << QStringList{"Aborted because conversion error!"};
     QTest::newRow("programming error") << Notes{{11, 5}} << QStringList{"Aborted because programming error at line 5 !"}
                                        << "Aborted because programming error at line 5 !" << QStringList{};
-    QTest::newRow("read info only")
-        << Notes{{10, 70}} << QStringList{"Only read update info!"} << "Only read update info!"
-        << QStringList{"Only read update info!"};
+    QTest::newRow("read info only") << Notes{{10, 70}} << QStringList{"Only read update info!"}
+                                    << "Only read update info!" << QStringList{"Only read update info!"};
     QTest::newRow("fatal") << Notes{{10, 0}} << QStringList{"Fatal Exception has occurred!"}
                            << "Fatal Exception has occurred!" << QStringList{"Fatal Exception has occurred!"};
 }
 
-void MainWindowTest::notificationsReachTheirChannels()
-{
+void MainWindowTest::notificationsReachTheirChannels() {
     QFETCH(Notes, notes);
     QFETCH(QStringList, log);
     QFETCH(QString, status);
     QFETCH(QStringList, messages);
     WindowHarness h;
-    for (const auto& [code, value] : notes)
-        h.main().WMUser({code, value});
+    for (const auto& [code, value] : notes) h.main().WMUser({code, value});
     QCOMPARE(h.logTexts(), log);
     QCOMPARE(h.main().statusText(), status);
     QCOMPARE(h.messages, messages);
 }
 
-void MainWindowTest::movingTheMainWindowMovesTheLogWindow()
-{
+void MainWindowTest::movingTheMainWindowMovesTheLogWindow() {
     HarnessSetup setup;
     setup.internMode = true;
     WindowHarness h(std::move(setup));
@@ -268,26 +255,26 @@ void MainWindowTest::movingTheMainWindowMovesTheLogWindow()
     }
 }
 
-void MainWindowTest::closingWhileIdleAsksNothing()
-{
+void MainWindowTest::closingWhileIdleAsksNothing() {
     WindowHarness h;
     h.showAndSettle();
     QVERIFY(h.main().close());
     QVERIFY(h.questions.isEmpty());
 }
 
-void MainWindowTest::fileWithUnreadableHeaderStartsNoRun_data()
-{
+void MainWindowTest::fileWithUnreadableHeaderStartsNoRun_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("exists");
-    QTest::newRow("version not a number") << "versionH" << "three" << true;
-    QTest::newRow("class not a number") << "class" << "" << true;
-    QTest::newRow("no such file") << "" << "" << false;
+    QTest::newRow("version not a number") << "versionH"
+                                          << "three" << true;
+    QTest::newRow("class not a number") << "class"
+                                        << "" << true;
+    QTest::newRow("no such file") << ""
+                                  << "" << false;
 }
 
-void MainWindowTest::fileWithUnreadableHeaderStartsNoRun()
-{
+void MainWindowTest::fileWithUnreadableHeaderStartsNoRun() {
     QFETCH(QString, key);
     QFETCH(QString, value);
     QFETCH(bool, exists);
@@ -297,8 +284,8 @@ void MainWindowTest::fileWithUnreadableHeaderStartsNoRun()
     setup.arguments = {"f:+"};
     setup.ports = {"COM9"};
     WindowHarness h(std::move(setup));
-    h.fileToChoose = exists ? test::makeUpdateFile(folder.path(), "bad.upd", key, value)
-                            : folder.filePath("missing.upd");
+    h.fileToChoose =
+        exists ? test::makeUpdateFile(folder.path(), "bad.upd", key, value) : folder.filePath("missing.upd");
     QVERIFY(!h.fileToChoose.isEmpty());
     h.showAndSettle();
     h.click("btnFile");
@@ -313,8 +300,7 @@ void MainWindowTest::fileWithUnreadableHeaderStartsNoRun()
     QVERIFY(h.logTexts().filter("Start at serial port").isEmpty());
 }
 
-void MainWindowTest::cancelledOpenDialogDoesNothing()
-{
+void MainWindowTest::cancelledOpenDialogDoesNothing() {
     HarnessSetup setup;
     setup.internMode = true;
     setup.arguments = {"f:+"};
@@ -329,8 +315,7 @@ void MainWindowTest::cancelledOpenDialogDoesNothing()
     QVERIFY(h.overviewRows.isEmpty());
 }
 
-void MainWindowTest::fileVersionShowsTheFileRowFirst()
-{
+void MainWindowTest::fileVersionShowsTheFileRowFirst() {
     QTemporaryDir folder;
     HarnessSetup setup;
     setup.internMode = true;
@@ -347,8 +332,7 @@ void MainWindowTest::fileVersionShowsTheFileRowFirst()
     QVERIFY(imageStore().ImageLines.empty());  // only the header was read
 }
 
-void MainWindowTest::fileVersionIgnoresMissingOrBadFiles()
-{
+void MainWindowTest::fileVersionIgnoresMissingOrBadFiles() {
     QTemporaryDir folder;
     HarnessSetup setup;
     setup.internMode = true;
@@ -368,8 +352,7 @@ void MainWindowTest::fileVersionIgnoresMissingOrBadFiles()
     QCOMPARE(imageStore().SelectedImage.load(), -1);
 }
 
-void MainWindowTest::firmwareMenuShowsTheEmbeddedImage()
-{
+void MainWindowTest::firmwareMenuShowsTheEmbeddedImage() {
     WindowHarness h;
     h.showAndSettle();
     h.whileOverviewShown = [](QDialog& d) { test::saveScreenshot("overview", {&d}); };
@@ -378,8 +361,7 @@ void MainWindowTest::firmwareMenuShowsTheEmbeddedImage()
     QCOMPARE(h.overviewRows, QList<QStringList>{embedded});
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     ardel::test::useInternModeConfig();
     QApplication app(argc, argv);
     MainWindowTest t;

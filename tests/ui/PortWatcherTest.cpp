@@ -17,8 +17,7 @@ namespace {
 constexpr int kEventWaitMs = 5000;
 const QString kNoUdev = "/nonexistent/udev/control";
 
-void touch(const QString& path)
-{
+void touch(const QString& path) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
 }
@@ -37,8 +36,7 @@ private slots:
     void newNodeInTheDeviceFolderReachesTheWindow();
 };
 
-void PortWatcherTest::deviceFolderReportsTtyNodes()
-{
+void PortWatcherTest::deviceFolderReportsTtyNodes() {
     QTemporaryDir dev;
     PortWatcher watcher(nullptr, dev.path(), kNoUdev);
     QCOMPARE(watcher.source(), PortWatcher::Source::DeviceFolder);
@@ -53,15 +51,13 @@ void PortWatcherTest::deviceFolderReportsTtyNodes()
     QCOMPARE(spy[1], (QVariantList{"remove", "tty"}));
 }
 
-void PortWatcherTest::withoutUdevDaemonTheDeviceFolderIsWatched()
-{
+void PortWatcherTest::withoutUdevDaemonTheDeviceFolderIsWatched() {
     // The build machines run no udev daemon; a missing folder leaves the watcher idle, not broken.
     PortWatcher missing(nullptr, "/nonexistent/dev", kNoUdev);
     QCOMPARE(missing.source(), PortWatcher::Source::None);
 }
 
-void PortWatcherTest::portEventRefillsTheBoxAndKeepsItsText()
-{
+void PortWatcherTest::portEventRefillsTheBoxAndKeepsItsText() {
     HarnessSetup setup;
     setup.ports = {"ttyUSB0"};
     WindowHarness h(std::move(setup));
@@ -83,17 +79,18 @@ void PortWatcherTest::portEventRefillsTheBoxAndKeepsItsText()
     QCOMPARE(box.currentText(), QString("typed-name"));
 }
 
-void PortWatcherTest::otherDeviceEventsLeaveTheBoxAlone_data()
-{
+void PortWatcherTest::otherDeviceEventsLeaveTheBoxAlone_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("subsystem");
-    QTest::newRow("change of a tty") << "change" << "tty";
-    QTest::newRow("disk added") << "add" << "block";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("change of a tty") << "change"
+                                     << "tty";
+    QTest::newRow("disk added") << "add"
+                                << "block";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
-void PortWatcherTest::otherDeviceEventsLeaveTheBoxAlone()
-{
+void PortWatcherTest::otherDeviceEventsLeaveTheBoxAlone() {
     QFETCH(QString, action);
     QFETCH(QString, subsystem);
     HarnessSetup setup;
@@ -104,16 +101,14 @@ void PortWatcherTest::otherDeviceEventsLeaveTheBoxAlone()
     QCOMPARE(h.main().cbxPort->count(), 1);
 }
 
-void PortWatcherTest::listDropsDownOnlyWhenActive_data()
-{
+void PortWatcherTest::listDropsDownOnlyWhenActive_data() {
     QTest::addColumn<bool>("active");
     QTest::addColumn<bool>("dropped");
     QTest::newRow("active and idle") << true << true;
     QTest::newRow("another application active") << false << false;
 }
 
-void PortWatcherTest::listDropsDownOnlyWhenActive()
-{
+void PortWatcherTest::listDropsDownOnlyWhenActive() {
     QFETCH(bool, active);
     QFETCH(bool, dropped);
     WindowHarness h;
@@ -126,8 +121,7 @@ void PortWatcherTest::listDropsDownOnlyWhenActive()
     h.main().cbxPort->hidePopup();
 }
 
-void PortWatcherTest::newNodeInTheDeviceFolderReachesTheWindow()
-{
+void PortWatcherTest::newNodeInTheDeviceFolderReachesTheWindow() {
     QTemporaryDir dev;
     HarnessSetup setup;
     setup.watcher = std::make_unique<PortWatcher>(nullptr, dev.path(), kNoUdev);

@@ -7,8 +7,7 @@
 
 namespace ardel::test {
 
-bool saveScreenshot(const QString& name, const QList<QWidget*>& windows)
-{
+bool saveScreenshot(const QString& name, const QList<QWidget*>& windows) {
     QList<QPixmap> parts;
     int width = 0;
     int height = 0;

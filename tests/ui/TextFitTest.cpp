@@ -21,8 +21,7 @@ namespace {
 // The longest port names in practice.
 const QString kPort = "/dev/ttyUSB10";
 
-bool fitsWithoutScrolling(const QPlainTextEdit& memo)
-{
+bool fitsWithoutScrolling(const QPlainTextEdit& memo) {
     return memo.verticalScrollBar()->maximum() == 0 && memo.horizontalScrollBar()->maximum() == 0;
 }
 
@@ -33,8 +32,7 @@ struct Shown {
 };
 
 // Shows the notification's texts and measures them where they are shown.
-Shown show(WindowHarness& h, const Notification& n)
-{
+Shown show(WindowHarness& h, const Notification& n) {
     Shown shown;
     h.whileMessageShown = [&](QDialog& d) {
         QCoreApplication::processEvents();
@@ -57,8 +55,7 @@ private slots:
     void fileErrorFitsTheInformationBox();
 };
 
-void TextFitTest::windowsUseTheBundledFonts()
-{
+void TextFitTest::windowsUseTheBundledFonts() {
     QVERIFY(loadBundledFonts().contains("MS Sans Serif"));
     QVERIFY(loadBundledFonts().contains("Tahoma"));
     WindowHarness h;
@@ -70,22 +67,20 @@ void TextFitTest::windowsUseTheBundledFonts()
     QCOMPARE(QFontInfo(h.forms.frmMessage->font()).family(), QString("Tahoma"));
 }
 
-void TextFitTest::outcomeTextsFitStatusBarAndInformationBox_data()
-{
+void TextFitTest::outcomeTextsFitStatusBarAndInformationBox_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("value");
     QTest::newRow("done") << note::kDone << 0;
     QTest::newRow("update starts") << note::kUpdateStarts << 0;
     QTest::newRow("programming error") << note::kProgrammingError << 1788;
-    for (int code : {outcome::kPortNotReady, outcome::kSerialCall, outcome::kCancelled, outcome::kNoAnswer,
-                     outcome::kNotServed, outcome::kDeviceException, outcome::kLastLineWrong, outcome::kConversion,
-                     outcome::kWrongClassAfterRestart, outcome::kInvalidInfoAnswer, outcome::kNoMatchingImage,
-                     outcome::kReadInfoOnly})
+    for (int code :
+         {outcome::kPortNotReady, outcome::kSerialCall, outcome::kCancelled, outcome::kNoAnswer, outcome::kNotServed,
+          outcome::kDeviceException, outcome::kLastLineWrong, outcome::kConversion, outcome::kWrongClassAfterRestart,
+          outcome::kInvalidInfoAnswer, outcome::kNoMatchingImage, outcome::kReadInfoOnly})
         QTest::addRow("outcome %d", code) << note::kFailed << code;
 }
 
-void TextFitTest::outcomeTextsFitStatusBarAndInformationBox()
-{
+void TextFitTest::outcomeTextsFitStatusBarAndInformationBox() {
     QFETCH(int, code);
     QFETCH(int, value);
     WindowHarness h;
@@ -97,8 +92,7 @@ void TextFitTest::outcomeTextsFitStatusBarAndInformationBox()
     QVERIFY2(shown.messageFits, qPrintable(h.messages.join("|")));
 }
 
-void TextFitTest::fileErrorFitsTheInformationBox()
-{
+void TextFitTest::fileErrorFitsTheInformationBox() {
     QTemporaryDir folder;
     HarnessSetup setup;
     setup.internMode = true;

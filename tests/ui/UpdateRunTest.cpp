@@ -28,8 +28,7 @@ const QString kCancelled = "Process cancelled!";
 const QString kRepeat = "Repeat update because communication error!";
 const QString kTitle = "ARDEL33 Firmware Update";
 
-HarnessSetup internal(std::vector<std::string> items = {})
-{
+HarnessSetup internal(std::vector<std::string> items = {}) {
     HarnessSetup s;
     s.internMode = true;
     s.arguments = std::move(items);
@@ -38,8 +37,7 @@ HarnessSetup internal(std::vector<std::string> items = {})
 
 // The first identify gets no answer five times (after the two wake-up frames): outcome 30,
 // notification 13.
-SimOptions dropsFirstRun()
-{
+SimOptions dropsFirstRun() {
     SimOptions o;
     o.dropAnswerOn = {0, 1, 2, 3, 4, 5, 6};
     return o;
@@ -61,8 +59,7 @@ private slots:
     void closingDuringARunAsksAndWaitsForTheWorker();
 };
 
-void UpdateRunTest::updateClickedRunsToTheEnd()
-{
+void UpdateRunTest::updateClickedRunsToTheEnd() {
     SimLogger sim;
     WindowHarness h;
     h.showAndSettle();
@@ -88,9 +85,8 @@ void UpdateRunTest::updateClickedRunsToTheEnd()
     const QStringList log = h.logTexts();
     QCOMPARE(log.first(), "Start at serial port \"" + port + "\"");
     QCOMPARE(log.last(), kDone);
-    for (const QString& expected :
-         {QString("Class 26133 [ARDEL33]"), QString("Vector table is saved."), QString("Vector table is programmed."),
-          QString("Progress 98%")})
+    for (const QString& expected : {QString("Class 26133 [ARDEL33]"), QString("Vector table is saved."),
+                                    QString("Vector table is programmed."), QString("Progress 98%")})
         QVERIFY2(log.contains(expected), qPrintable(expected));
     QVERIFY(log.indexOf("Vector table is saved.") < log.indexOf("Vector table is programmed."));
     QCOMPARE(log.filter(QRegularExpression("^Check ")).size(), 1);
@@ -106,8 +102,7 @@ void UpdateRunTest::updateClickedRunsToTheEnd()
     QCOMPARE(sim.programOrder().back(), uint16_t(0x03DF));
 }
 
-void UpdateRunTest::cancelDuringARunEndsIt()
-{
+void UpdateRunTest::cancelDuringARunEndsIt() {
     SimLogger sim;
     WindowHarness h(internal());
     h.setPortText(QString::fromStdString(sim.slavePath()));
@@ -124,8 +119,7 @@ void UpdateRunTest::cancelDuringARunEndsIt()
     QVERIFY(h.main().btnProg->isEnabled());
 }
 
-void UpdateRunTest::communicationErrorRestartsTheRun()
-{
+void UpdateRunTest::communicationErrorRestartsTheRun() {
     SimLogger sim(dropsFirstRun());
     WindowHarness h(internal());
     h.setPortText(QString::fromStdString(sim.slavePath()));
@@ -133,7 +127,8 @@ void UpdateRunTest::communicationErrorRestartsTheRun()
     h.click("btnProg");
     QVERIFY(QTest::qWaitFor([&] { return h.main().statusText() == kRepeat; }, kRunEndMs));
     // The window does not pass through idle while it waits for the new run.
-    const bool runningDuringWait = h.main().running() && h.main().btnCancel->isVisible() && !h.main().btnProg->isEnabled();
+    const bool runningDuringWait =
+        h.main().running() && h.main().btnCancel->isVisible() && !h.main().btnProg->isEnabled();
     QVERIFY(runningDuringWait);
     QVERIFY(h.waitForIdle(kRunEndMs));
 
@@ -145,8 +140,7 @@ void UpdateRunTest::communicationErrorRestartsTheRun()
     QCOMPARE(h.messages, QStringList{kDone});
 }
 
-void UpdateRunTest::cancelDuringTheRestartWaitCancelsTheNextRun()
-{
+void UpdateRunTest::cancelDuringTheRestartWaitCancelsTheNextRun() {
     SimLogger sim(dropsFirstRun());
     WindowHarness h(internal());
     h.setPortText(QString::fromStdString(sim.slavePath()));
@@ -162,8 +156,7 @@ void UpdateRunTest::cancelDuringTheRestartWaitCancelsTheNextRun()
     QVERIFY(sim.programOrder().empty());
 }
 
-void UpdateRunTest::wrongEchoRestartsTheRunThroughIdle()
-{
+void UpdateRunTest::wrongEchoRestartsTheRunThroughIdle() {
     SimOptions once;
     once.wrongEchoLine = 1000;  // past half-way, so that the title shows the way back through idle
     SimLogger sim(once);
@@ -182,8 +175,7 @@ void UpdateRunTest::wrongEchoRestartsTheRunThroughIdle()
     QVERIFY(idleAt > 0 && idleAt < h.titles.lastIndexOf("98%"));
 }
 
-void UpdateRunTest::readInfoOnlyStopsAfterTheDeviceInformation()
-{
+void UpdateRunTest::readInfoOnlyStopsAfterTheDeviceInformation() {
     SimLogger sim;
     WindowHarness h(internal());
     h.setPortText(QString::fromStdString(sim.slavePath()));
@@ -200,8 +192,7 @@ void UpdateRunTest::readInfoOnlyStopsAfterTheDeviceInformation()
     QVERIFY(sim.programOrder().empty());
 }
 
-void UpdateRunTest::fileButtonInstallsTheFileImage()
-{
+void UpdateRunTest::fileButtonInstallsTheFileImage() {
     QTemporaryDir folder;
     SimLogger sim;
     WindowHarness h(internal({"f:+"}));
@@ -219,8 +210,7 @@ void UpdateRunTest::fileButtonInstallsTheFileImage()
     QCOMPARE(sim.programOrder().size(), size_t(1788));
 }
 
-void UpdateRunTest::fileActionsAreClosedDuringARun()
-{
+void UpdateRunTest::fileActionsAreClosedDuringARun() {
     SimOptions slow;
     slow.silent = true;  // the run stays in its attempts until cancelled
     SimLogger sim(slow);
@@ -241,8 +231,7 @@ void UpdateRunTest::fileActionsAreClosedDuringARun()
     QVERIFY(h.main().menInfoFile->isEnabled());
 }
 
-void UpdateRunTest::portEventDuringARunRefreshesWithoutDroppingDown()
-{
+void UpdateRunTest::portEventDuringARunRefreshesWithoutDroppingDown() {
     SimOptions slow;
     slow.silent = true;
     SimLogger sim(slow);
@@ -259,8 +248,7 @@ void UpdateRunTest::portEventDuringARunRefreshesWithoutDroppingDown()
     QVERIFY(h.waitForIdle(kRunEndMs));
 }
 
-void UpdateRunTest::closingDuringARunAsksAndWaitsForTheWorker()
-{
+void UpdateRunTest::closingDuringARunAsksAndWaitsForTheWorker() {
     SimLogger sim;
     WindowHarness h(internal());
     h.setPortText(QString::fromStdString(sim.slavePath()));
@@ -283,8 +271,7 @@ void UpdateRunTest::closingDuringARunAsksAndWaitsForTheWorker()
     QVERIFY(h.messages.isEmpty());  // nothing shown after the close
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     UpdateRunTest t;
     return QTest::qExec(&t, argc, argv);

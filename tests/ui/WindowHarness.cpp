@@ -23,16 +23,13 @@ constexpr auto kLeftoverRunWait = std::chrono::milliseconds(10000);
 const QRegularExpression kStamped(R"(^\d\d-\d\d-\d\d -> (.*)$)");
 }  // namespace
 
-WindowHarness::WindowHarness(HarnessSetup setup) : ports(std::move(setup.ports))
-{
+WindowHarness::WindowHarness(HarnessSetup setup) : ports(std::move(setup.ports)) {
     MainServices s = defaultServices(0, nullptr);
     s.arguments = std::move(setup.arguments);
-    if (setup.internMode)
-        s.internMode = [intern = *setup.internMode] { return intern; };
+    if (setup.internMode) s.internMode = [intern = *setup.internMode] { return intern; };
     s.listPorts = [this] { return ports; };
     std::function<bool(const QString&)> realAsk;
-    if (setup.realQuestions)
-        realAsk = s.ask;
+    if (setup.realQuestions) realAsk = s.ask;
     s.ask = [this, realAsk](const QString& q) {
         questions << q;
         return realAsk ? realAsk(q) : answer;
@@ -53,44 +50,36 @@ WindowHarness::WindowHarness(HarnessSetup setup) : ports(std::move(setup.ports))
                      [this](int v) { progress << v; });
 }
 
-WindowHarness::~WindowHarness()
-{
+WindowHarness::~WindowHarness() {
     CancelRequested = true;
     TCommThread::cancelAndWait(kLeftoverRunWait);
     QCoreApplication::processEvents();
     imageStore().SelectedImage = -1;
 }
 
-void WindowHarness::answerMessage(QDialog& dialog)
-{
+void WindowHarness::answerMessage(QDialog& dialog) {
     auto& box = static_cast<TfrmMessage&>(dialog);
     messages << box.text();
-    if (whileMessageShown)
-        whileMessageShown(dialog);
+    if (whileMessageShown) whileMessageShown(dialog);
     QTest::mouseClick(box.Button1, Qt::LeftButton);
 }
 
-void WindowHarness::answerOverview(QDialog& dialog)
-{
+void WindowHarness::answerOverview(QDialog& dialog) {
     auto& info = static_cast<TfrmInfo&>(dialog);
     overviewRows.clear();
     for (int r = 0; r < info.ListView1->topLevelItemCount(); ++r) {
         QStringList row;
-        for (int c = 0; c < info.ListView1->columnCount(); ++c)
-            row << info.ListView1->topLevelItem(r)->text(c);
+        for (int c = 0; c < info.ListView1->columnCount(); ++c) row << info.ListView1->topLevelItem(r)->text(c);
         overviewRows << row;
     }
     overviewColumnSum = 0;
-    for (int c = 0; c < info.ListView1->columnCount(); ++c)
-        overviewColumnSum += info.ListView1->columnWidth(c);
+    for (int c = 0; c < info.ListView1->columnCount(); ++c) overviewColumnSum += info.ListView1->columnWidth(c);
     overviewWidth = info.width();
-    if (whileOverviewShown)
-        whileOverviewShown(dialog);
+    if (whileOverviewShown) whileOverviewShown(dialog);
     QTest::mouseClick(info.Button1, Qt::LeftButton);
 }
 
-QStringList WindowHarness::logTexts() const
-{
+QStringList WindowHarness::logTexts() const {
     QStringList texts;
     for (const QString& line : log().lines()) {
         const auto m = kStamped.match(line);
@@ -99,38 +88,30 @@ QStringList WindowHarness::logTexts() const
     return texts;
 }
 
-QString WindowHarness::lastLog() const
-{
+QString WindowHarness::lastLog() const {
     const QStringList texts = logTexts();
     return texts.isEmpty() ? QString() : texts.back();
 }
 
-void WindowHarness::showAndSettle()
-{
+void WindowHarness::showAndSettle() {
     main().show();
     QTest::qWait(1);
     QCoreApplication::processEvents();
 }
 
-void WindowHarness::setPortText(const QString& text)
-{
-    main().cbxPort->setEditText(text);
-}
+void WindowHarness::setPortText(const QString& text) { main().cbxPort->setEditText(text); }
 
-void WindowHarness::click(const char* buttonName)
-{
+void WindowHarness::click(const char* buttonName) {
     auto* button = main().findChild<QPushButton*>(buttonName);
     QVERIFY2(button, buttonName);
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-bool WindowHarness::waitForIdle(int timeoutMs)
-{
+bool WindowHarness::waitForIdle(int timeoutMs) {
     return QTest::qWaitFor([this] { return !main().running(); }, timeoutMs);
 }
 
-void useInternModeConfig()
-{
+void useInternModeConfig() {
     static QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
     QSettings settings(QDir(home.path()).filePath("Tavenor/Ardel.conf"), QSettings::IniFormat);
@@ -141,11 +122,9 @@ void useInternModeConfig()
 
 namespace ardel::test {
 
-QString makeUpdateFile(const QString& folder, const QString& name, const QString& key, const QString& value)
-{
+QString makeUpdateFile(const QString& folder, const QString& name, const QString& key, const QString& value) {
     QFile source(QString(ARDEL_FIRMWARE_DIR) + "/ARDEL33_V3_80_PF15_PR19_BL3_0.upd");
-    if (!source.open(QIODevice::ReadOnly))
-        return {};
+    if (!source.open(QIODevice::ReadOnly)) return {};
     QByteArray text = source.readAll();
     if (!key.isEmpty()) {
         const QRegularExpression line("(^|\\n)" + QRegularExpression::escape(key) + "=[^\\r\\n]*");
@@ -155,8 +134,7 @@ QString makeUpdateFile(const QString& folder, const QString& name, const QString
     }
     const QString path = QDir(folder).filePath(name);
     QFile target(path);
-    if (!target.open(QIODevice::WriteOnly) || target.write(text) != text.size())
-        return {};
+    if (!target.open(QIODevice::WriteOnly) || target.write(text) != text.size()) return {};
     return path;
 }
 

@@ -45,7 +45,7 @@ public:
     QString fileToChoose;
     std::vector<std::string> ports;
     bool applicationActive = true;
-    std::function<void(QDialog&)> whileMessageShown;   // runs before "OK" is clicked
+    std::function<void(QDialog&)> whileMessageShown;  // runs before "OK" is clicked
     std::function<void(QDialog&)> whileOverviewShown;
 
     // What people were shown.
@@ -75,7 +75,6 @@ namespace ardel::test {
 
 // A copy of the firmware's update file in `folder`, with header line `key` set to `value`
 // (an empty key copies it unchanged). Returns its path.
-QString makeUpdateFile(const QString& folder, const QString& name, const QString& key = {},
-                       const QString& value = {});
+QString makeUpdateFile(const QString& folder, const QString& name, const QString& key = {}, const QString& value = {});
 
 }  // namespace ardel::test

@@ -34,16 +34,14 @@ private slots:
     void overviewWidthFollowsTheColumns();
 };
 
-void WindowsTest::logLineIsStampedWithTheTime_data()
-{
+void WindowsTest::logLineIsStampedWithTheTime_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("empty") << QString();
     QTest::newRow("progress") << QString("Progress 12%");
     QTest::newRow("quotes") << QString("Start at serial port \"COM5\"");
 }
 
-void WindowsTest::logLineIsStampedWithTheTime()
-{
+void WindowsTest::logLineIsStampedWithTheTime() {
     QFETCH(QString, text);
     TfrmProtocol log(nullptr);
     log.Add(text);
@@ -55,8 +53,7 @@ void WindowsTest::logLineIsStampedWithTheTime()
     QVERIFY(m.captured(1).toInt() < 24 && m.captured(2).toInt() < 60 && m.captured(3).toInt() < 60);
 }
 
-void WindowsTest::timeStampHasTwoDigitsPerField_data()
-{
+void WindowsTest::timeStampHasTwoDigitsPerField_data() {
     QTest::addColumn<QTime>("time");
     QTest::addColumn<QString>("stamp");
     QTest::newRow("leading zeros") << QTime(14, 5, 9) << "14-05-09";
@@ -64,15 +61,13 @@ void WindowsTest::timeStampHasTwoDigitsPerField_data()
     QTest::newRow("afternoon is not 12-hour") << QTime(23, 59, 58) << "23-59-58";
 }
 
-void WindowsTest::timeStampHasTwoDigitsPerField()
-{
+void WindowsTest::timeStampHasTwoDigitsPerField() {
     QFETCH(QTime, time);
     QFETCH(QString, stamp);
     QCOMPARE(TfrmProtocol::timeStamp(time), stamp);
 }
 
-void WindowsTest::logLinesAreAppendedAndCleared()
-{
+void WindowsTest::logLinesAreAppendedAndCleared() {
     TfrmProtocol log(nullptr);
     log.Add("one");
     log.Add("two");
@@ -85,8 +80,7 @@ void WindowsTest::logLinesAreAppendedAndCleared()
     QVERIFY(log.lines().isEmpty());
 }
 
-void WindowsTest::logWindowDocksUnderTheGivenWindow()
-{
+void WindowsTest::logWindowDocksUnderTheGivenWindow() {
     QWidget owner;
     owner.setGeometry(100, 200, 460, 300);
     const QRect outer = owner.frameGeometry();
@@ -97,16 +91,14 @@ void WindowsTest::logWindowDocksUnderTheGivenWindow()
     QVERIFY(!(log.windowFlags() & Qt::WindowCloseButtonHint));
 }
 
-void WindowsTest::logWindowRefusesTheClose()
-{
+void WindowsTest::logWindowRefusesTheClose() {
     TfrmProtocol log(nullptr);
     log.show();
     QVERIFY(!log.close());
     QVERIFY(log.isVisible());
 }
 
-void WindowsTest::designSizeIsScaledWithTheScreen_data()
-{
+void WindowsTest::designSizeIsScaledWithTheScreen_data() {
     QTest::addColumn<double>("dpi");
     QTest::addColumn<int>("clientWidth");  // of the main window, 444 at design size
     QTest::newRow("96 dpi: design size") << 96.0 << 444;
@@ -115,15 +107,13 @@ void WindowsTest::designSizeIsScaledWithTheScreen_data()
     QTest::newRow("192 dpi") << 192.0 << 710;
 }
 
-void WindowsTest::designSizeIsScaledWithTheScreen()
-{
+void WindowsTest::designSizeIsScaledWithTheScreen() {
     QFETCH(double, dpi);
     QFETCH(int, clientWidth);
     QCOMPARE(qRound(444 * deviceScaleFor(dpi)), clientWidth);
 }
 
-void WindowsTest::informationBoxSitsOverTheLowerPartAndWaitsForOk()
-{
+void WindowsTest::informationBoxSitsOverTheLowerPartAndWaitsForOk() {
     TfrmMessage box;
     box.winId();  // the frame is known once the native window exists
     box.resize(box.width(), 140 - (box.frameGeometry().height() - box.height()));
@@ -145,8 +135,7 @@ void WindowsTest::informationBoxSitsOverTheLowerPartAndWaitsForOk()
     QCOMPARE(box.Button1->size(), QSize(93, 39));
 }
 
-void WindowsTest::informationBoxReplacesItsText()
-{
+void WindowsTest::informationBoxReplacesItsText() {
     TfrmMessage box;
     box.setModalHook([&](QDialog&) { box.Button1->click(); });
     box.showMsg("first", 0, 0, 400, 300);
@@ -155,13 +144,11 @@ void WindowsTest::informationBoxReplacesItsText()
 }
 
 namespace {
-QList<QStringList> rowsOf(const QTreeWidget& list)
-{
+QList<QStringList> rowsOf(const QTreeWidget& list) {
     QList<QStringList> rows;
     for (int r = 0; r < list.topLevelItemCount(); ++r) {
         QStringList row;
-        for (int c = 0; c < list.columnCount(); ++c)
-            row << list.topLevelItem(r)->text(c);
+        for (int c = 0; c < list.columnCount(); ++c) row << list.topLevelItem(r)->text(c);
         rows << row;
     }
     return rows;
@@ -170,8 +157,7 @@ QList<QStringList> rowsOf(const QTreeWidget& list)
 const QStringList kEmbeddedRow = {"ARDEL33", "3.80", "F5438 WD", "A10", "04.05.2021 12:52:20", "3.0"};
 }  // namespace
 
-void WindowsTest::overviewWithoutFileShowsTheEmbeddedImage()
-{
+void WindowsTest::overviewWithoutFileShowsTheEmbeddedImage() {
     ImageStore store;
     TfrmInfo info(&store);
     QList<QStringList> rows;
@@ -185,8 +171,7 @@ void WindowsTest::overviewWithoutFileShowsTheEmbeddedImage()
     QCOMPARE(info.frameGeometry().height(), 300);
 }
 
-void WindowsTest::overviewListsTheFileImageFirst()
-{
+void WindowsTest::overviewListsTheFileImageFirst() {
     ImageStore store;
     store.FileHeader = TBl3FileHeader{26133, 3, 81, 15, 19, "01.02.2023 10:00:00", 3, 1};
     store.SelectedImage = 0;
@@ -208,8 +193,7 @@ void WindowsTest::overviewListsTheFileImageFirst()
     QCOMPARE(rows.size(), 2);  // cleared before it is filled again
 }
 
-void WindowsTest::overviewWidthFollowsTheColumns()
-{
+void WindowsTest::overviewWidthFollowsTheColumns() {
     ImageStore store;
     store.FileHeader = TBl3FileHeader{26133, 3, 81, 15, 19, "a date much wider than any column header", 3, 1};
     store.SelectedImage = 0;
@@ -218,8 +202,7 @@ void WindowsTest::overviewWidthFollowsTheColumns()
     int dateWidth = 0;
     int clientWidth = 0;
     info.setModalHook([&](QDialog&) {
-        for (int c = 0; c < info.ListView1->columnCount(); ++c)
-            sum += info.ListView1->columnWidth(c);
+        for (int c = 0; c < info.ListView1->columnCount(); ++c) sum += info.ListView1->columnWidth(c);
         dateWidth = info.ListView1->columnWidth(4);
         clientWidth = info.width();
         info.Button1->click();

@@ -17,7 +17,7 @@ constexpr const char* kArdelKey = "Software\\Tavenor\\Ardel";
 struct InternCase {
     const char* what;
     bool createKey;
-    const char* valueName;             // REG_DWORD written under this name, or nothing
+    const char* valueName;  // REG_DWORD written under this name, or nothing
     std::optional<long long> value;
     bool expected;
 };
@@ -49,22 +49,21 @@ TEST_P(InternModeSetting, OnlyTheAccessNumberSwitchesItOn) {
 
 const long long kAccess = internAccessNumber();
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InternModeSetting,
-    ::testing::Values(InternCase{"no key", false, nullptr, std::nullopt, false},
-                      InternCase{"key without the value", true, nullptr, std::nullopt, false},
-                      InternCase{"access number", true, "intern", kAccess, true},
-                      InternCase{"one more", true, "intern", kAccess + 1, false},
-                      InternCase{"one less", true, "intern", kAccess - 1, false},
-                      InternCase{"zero", true, "intern", 0, false},
-                      InternCase{"high word set", true, "intern", kAccess + 0x10000, false},
-                      InternCase{"number under another name", true, "intern2", kAccess, false}),
-    [](const ::testing::TestParamInfo<InternCase>& info) {
-        std::string name = info.param.what;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, InternModeSetting,
+                         ::testing::Values(InternCase{"no key", false, nullptr, std::nullopt, false},
+                                           InternCase{"key without the value", true, nullptr, std::nullopt, false},
+                                           InternCase{"access number", true, "intern", kAccess, true},
+                                           InternCase{"one more", true, "intern", kAccess + 1, false},
+                                           InternCase{"one less", true, "intern", kAccess - 1, false},
+                                           InternCase{"zero", true, "intern", 0, false},
+                                           InternCase{"high word set", true, "intern", kAccess + 0x10000, false},
+                                           InternCase{"number under another name", true, "intern2", kAccess, false}),
+                         [](const ::testing::TestParamInfo<InternCase>& info) {
+                             std::string name = info.param.what;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace ardel

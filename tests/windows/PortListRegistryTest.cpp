@@ -32,7 +32,7 @@ TEST_F(SerialCommMap, OffersTheDataOfVcpValuesInEnumerationOrder) {
     ASSERT_TRUE(map.setString("\\Device\\VCP0", "COM7"));
     ASSERT_TRUE(map.setString("\\Device\\USBSER000", "COM4"));  // another USB serial class
     ASSERT_TRUE(map.setString("\\Device\\VCP1", "COM12"));
-    ASSERT_TRUE(map.setString("\\DEVICE\\vcp7", "COM3"));      // case of the name does not matter
+    ASSERT_TRUE(map.setString("\\DEVICE\\vcp7", "COM3"));  // case of the name does not matter
     Names list{"stale entry"};
     listComPorts(list);
     EXPECT_EQ(list, (Names{"COM7", "COM12", "COM3"}));

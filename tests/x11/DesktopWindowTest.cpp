@@ -30,81 +30,58 @@ constexpr int kSettleMs = 10000;   // only catches a window that never gets wher
 constexpr int kRunEndMs = 120000;  // only catches a hang
 const QString kTitle = "ARDEL33 Firmware Update";
 
-int screenDpi()
-{
-    return qEnvironmentVariableIntValue("ARDEL_SCREEN_DPI");
-}
+int screenDpi() { return qEnvironmentVariableIntValue("ARDEL_SCREEN_DPI"); }
 
 // Design pixels as device pixels on this screen; one pixel either way is rounding.
-int devicePixels(int design)
-{
-    return static_cast<int>(std::lround(design * deviceScaleFor(screenDpi())));
-}
+int devicePixels(int design) { return static_cast<int>(std::lround(design * deviceScaleFor(screenDpi()))); }
 
-bool nearly(int actual, int expected)
-{
-    return std::abs(actual - expected) <= 1;
-}
+bool nearly(int actual, int expected) { return std::abs(actual - expected) <= 1; }
 
 // Qt places windows in its own pixels, each of them device-pixel-ratio device pixels: a window
 // at an odd device position, or a frame edge one device pixel wide, is matched to within one of them.
-int slack()
-{
+int slack() {
     const double ratio = qGuiApp->devicePixelRatio();
     return ratio > 1 ? static_cast<int>(std::ceil(ratio)) : 0;
 }
 
-bool same(int a, int b)
-{
-    return std::abs(a - b) <= slack();
-}
+bool same(int a, int b) { return std::abs(a - b) <= slack(); }
 
-QByteArray rects(const QRect& main, const QRect& other)
-{
+QByteArray rects(const QRect& main, const QRect& other) {
     QString text;
     QDebug(&text) << "main" << main << "other" << other;
     return text.toUtf8();
 }
 
 // Mapped, and framed by the window manager.
-bool waitFramed(const QWidget& w)
-{
+bool waitFramed(const QWidget& w) {
     return QTest::qWaitFor([&] { return viewableOnScreen(w) && outerOnScreen(w) != clientOnScreen(w); }, kSettleMs);
 }
 
 // Gives the windows time to get where they belong; the comparisons that follow say what is wrong.
 template <typename Condition>
-void settle(Condition condition)
-{
+void settle(Condition condition) {
     static_cast<void>(QTest::qWaitFor(condition, kSettleMs));
 }
 
 // Directly under the main window, as wide as it: nothing of the main window is covered.
-bool docked(const QRect& main, const QRect& log)
-{
+bool docked(const QRect& main, const QRect& log) {
     return same(log.top(), main.bottom() + 1) && same(log.left(), main.left()) && same(log.width(), main.width());
 }
 
-bool logDocked(const WindowHarness& h)
-{
-    return docked(outerOnScreen(h.main()), outerOnScreen(h.log()));
-}
+bool logDocked(const WindowHarness& h) { return docked(outerOnScreen(h.main()), outerOnScreen(h.log())); }
 
-bool sameTopAndHeight(const QRect& main, const QRect& other)
-{
+bool sameTopAndHeight(const QRect& main, const QRect& other) {
     return same(other.left(), main.left()) && same(other.top(), main.top()) && same(other.height(), main.height());
 }
 
-HarnessSetup internal()
-{
+HarnessSetup internal() {
     HarnessSetup s;
     s.internMode = true;  // file mode 1: the log window is shown
     return s;
 }
 
 // Runs `answer` on the next modal message box, once it is on screen.
-void whenQuestionShown(std::function<void(QMessageBox&)> answer)
-{
+void whenQuestionShown(std::function<void(QMessageBox&)> answer) {
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -129,8 +106,7 @@ private slots:
     void runShowsItsProgressInTheMainWindowsCaption();
 };
 
-void DesktopWindowTest::initTestCase()
-{
+void DesktopWindowTest::initTestCase() {
     QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
     QVERIFY2(screenDpi() > 0, "ARDEL_SCREEN_DPI: run through tests/x11/under-window-manager");
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -138,8 +114,7 @@ void DesktopWindowTest::initTestCase()
     QCOMPARE(qRound(screen->logicalDotsPerInch() * screen->devicePixelRatio()), screenDpi());
 }
 
-void DesktopWindowTest::mainWindowIsScaledWithTheScreen()
-{
+void DesktopWindowTest::mainWindowIsScaledWithTheScreen() {
     WindowHarness h;
     h.showAndSettle();
     QVERIFY(waitFramed(h.main()));
@@ -151,8 +126,7 @@ void DesktopWindowTest::mainWindowIsScaledWithTheScreen()
     QCOMPARE(captionOnScreen(h.main()), kTitle);
 }
 
-void DesktopWindowTest::logWindowDocksUnderTheMainWindow()
-{
+void DesktopWindowTest::logWindowDocksUnderTheMainWindow() {
     WindowHarness h(internal());
     h.showAndSettle();
     QVERIFY(waitFramed(h.main()));
@@ -163,8 +137,7 @@ void DesktopWindowTest::logWindowDocksUnderTheMainWindow()
     QVERIFY2(docked(main, log), rects(main, log));
     QCOMPARE(captionOnScreen(h.main()), kTitle);
     QCOMPARE(captionOnScreen(h.log()), QString("Report"));
-    if (screenDpi() == 96)
-        QVERIFY(saveDesktopPicture("desktop-idle-internal", {&h.main(), &h.log()}));
+    if (screenDpi() == 96) QVERIFY(saveDesktopPicture("desktop-idle-internal", {&h.main(), &h.log()}));
 
     // Dragged by its title bar: the log window follows.
     const QPoint to = main.topLeft() + QPoint(-37, 23);
@@ -174,8 +147,7 @@ void DesktopWindowTest::logWindowDocksUnderTheMainWindow()
     QVERIFY2(logDocked(h), rects(outerOnScreen(h.main()), outerOnScreen(h.log())));
 }
 
-void DesktopWindowTest::logWindowRefusesTheClose()
-{
+void DesktopWindowTest::logWindowRefusesTheClose() {
     WindowHarness h(internal());
     h.showAndSettle();
     QVERIFY(waitFramed(h.log()));
@@ -183,8 +155,7 @@ void DesktopWindowTest::logWindowRefusesTheClose()
     struct CloseSpy : QObject {
         bool& seen;
         explicit CloseSpy(bool& s) : seen(s) {}
-        bool eventFilter(QObject*, QEvent* e) override
-        {
+        bool eventFilter(QObject*, QEvent* e) override {
             seen = seen || e->type() == QEvent::Close;
             return false;
         }
@@ -198,8 +169,7 @@ void DesktopWindowTest::logWindowRefusesTheClose()
     h.log().removeEventFilter(&spy);
 }
 
-void DesktopWindowTest::informationBoxSitsInTheLowerPartOfTheMainWindow()
-{
+void DesktopWindowTest::informationBoxSitsInTheLowerPartOfTheMainWindow() {
     WindowHarness h;
     h.showAndSettle();
     QVERIFY(waitFramed(h.main()));
@@ -215,8 +185,7 @@ void DesktopWindowTest::informationBoxSitsInTheLowerPartOfTheMainWindow()
         };
         settle(placed);
         caption = captionOnScreen(d);
-        if (screenDpi() == 96)
-            saveDesktopPicture("desktop-information-box", {&h.main(), &d});
+        if (screenDpi() == 96) saveDesktopPicture("desktop-information-box", {&h.main(), &d});
     };
     h.main().WMUser(Notification{note::kFailed, outcome::kCancelled});
     QCOMPARE(h.messages.size(), 1);
@@ -227,8 +196,7 @@ void DesktopWindowTest::informationBoxSitsInTheLowerPartOfTheMainWindow()
     QCOMPARE(caption, QString("Information"));
 }
 
-void DesktopWindowTest::overviewHasTheMainWindowsTopAndHeight()
-{
+void DesktopWindowTest::overviewHasTheMainWindowsTopAndHeight() {
     WindowHarness h;
     h.showAndSettle();
     QVERIFY(waitFramed(h.main()));
@@ -242,8 +210,7 @@ void DesktopWindowTest::overviewHasTheMainWindowsTopAndHeight()
             return sameTopAndHeight(main, overview);
         });
         caption = captionOnScreen(d);
-        if (screenDpi() == 96)
-            saveDesktopPicture("desktop-overview", {&h.main(), &d});
+        if (screenDpi() == 96) saveDesktopPicture("desktop-overview", {&h.main(), &d});
     };
     h.main().menInfoFirmware->trigger();
     QCOMPARE(h.overviewRows.size(), 1);
@@ -251,8 +218,7 @@ void DesktopWindowTest::overviewHasTheMainWindowsTopAndHeight()
     QCOMPARE(caption, QString("Overview"));
 }
 
-void DesktopWindowTest::runShowsItsProgressInTheMainWindowsCaption()
-{
+void DesktopWindowTest::runShowsItsProgressInTheMainWindowsCaption() {
     SimOptions slow;
     slow.programDelayMs = 2;  // time to see the progress
     SimLogger sim(slow);
@@ -269,16 +235,13 @@ void DesktopWindowTest::runShowsItsProgressInTheMainWindowsCaption()
     const QRegularExpression percent("^(\\d+)%$");
     QVERIFY(QTest::qWaitFor([&] { return percent.match(captionOnScreen(h.main())).hasMatch(); }, kSettleMs));
     QVERIFY(percent.match(captionOnScreen(h.main())).captured(1).toInt() >= 40);
-    if (screenDpi() == 96)
-        QVERIFY(saveDesktopPicture("desktop-update-running", {&h.main(), &h.log()}));
+    if (screenDpi() == 96) QVERIFY(saveDesktopPicture("desktop-update-running", {&h.main(), &h.log()}));
 
     // Closing during the run asks first; "No" keeps it running.
     QString confirmCaption;
     whenQuestionShown([&](QMessageBox& box) {
-        if (waitFramed(box))
-            confirmCaption = captionOnScreen(box);
-        if (screenDpi() == 96)
-            saveDesktopPicture("desktop-close-question", {&h.main(), &box});
+        if (waitFramed(box)) confirmCaption = captionOnScreen(box);
+        if (screenDpi() == 96) saveDesktopPicture("desktop-close-question", {&h.main(), &box});
         QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
     });
     h.main().close();
