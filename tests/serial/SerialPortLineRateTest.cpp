@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "link/uRS232.h"
+#include "tests/serial/OpenPortFixture.h"
 #include "tests/serial/PtyPair.h"
 
 namespace ardel::test {
@@ -73,15 +74,7 @@ void sendPieces(const PtyPair& pty, const std::vector<Piece>& pieces, const std:
     }
 }
 
-class LineRatePortTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        port = openComPort(pty.slavePath(), kBaud);
-        ASSERT_NE(port, nullptr);
-    }
-    PtyPair pty;
-    PortHandle port;
-};
+using LineRatePortTest = OpenPortTest;
 
 class LineRateReadTest : public LineRatePortTest, public ::testing::WithParamInterface<ArrivalCase> {};
 

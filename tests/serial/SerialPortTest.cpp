@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "link/uRS232.h"
+#include "tests/serial/OpenPortFixture.h"
 #include "tests/serial/PtyPair.h"
 
 namespace ardel::test {
@@ -24,15 +25,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kBaud = 9600;
 constexpr Millis kHangGuard{3000};  // only catches a read that never ends
 
-class SerialPortTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        port = openComPort(pty.slavePath(), kBaud);
-        ASSERT_NE(port, nullptr);
-    }
-    PtyPair pty;
-    PortHandle port;
-};
+using SerialPortTest = OpenPortTest;
 
 std::vector<uint8_t> allByteValues() {
     std::vector<uint8_t> v(256);
