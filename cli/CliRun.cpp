@@ -8,9 +8,13 @@
 namespace ardel::cli {
 
 namespace {
-// How often the loop looks for a cancel signal, which cannot wake it: well inside the
-// 100 ms in which a cancel during the wait before a restart ends the program.
+// A cancel signal cannot wake the loop. During a run the worker sees the signal's request
+// itself and its last notification wakes the loop, so the loop sleeps; only the wait before a
+// restart has no worker, and there the loop looks every 10 ms, well inside the 100 ms in which
+// a cancel then ends the program. Waking every 10 ms throughout a paced update cost 52 000
+// context switches.
 constexpr auto kSignalPoll = std::chrono::milliseconds(10);
+constexpr auto kWorkerWait = std::chrono::milliseconds(1000);  // a bound, not a poll
 // A worker still running at exit gets this long to see the cancel and close its port.
 constexpr auto kExitWaitLimit = std::chrono::milliseconds(3000);
 
@@ -40,7 +44,7 @@ int TCliRun::run() {
             FCancelForwarded = true;
             FController.cancel();
         }
-        if (const std::optional<Notification> n = FQueue->takeFor(kSignalPoll)) {
+        if (const std::optional<Notification> n = FQueue->takeFor(FView.timerArmed() ? kSignalPoll : kWorkerWait)) {
             FView.handling(*n);
             FController.handle(*n);
         }

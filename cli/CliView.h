@@ -20,6 +20,7 @@ public:
 
     // True once when the single-shot timer's time has come.
     bool timerDue();
+    bool timerArmed() const { return FDeadline.has_value(); }
 
     // The notification whose texts and effects come next.
     virtual void handling(const Notification& n) { FHandling = n; }
