@@ -17,6 +17,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "link/AnswerPacing.h"
 #include "link/ExclusivePort.h"
 #include "link/ModemLines.h"
 
@@ -60,7 +61,9 @@ Clock::duration charTimeAt(int baudRate) {
 
 class PosixSerialPort final : public SerialPort {
 public:
-    PosixSerialPort(int fd, int baudRate) : fd_(fd), charTime_(charTimeAt(baudRate)) { registerExclusivePort(fd_); }
+    PosixSerialPort(int fd, int baudRate) : fd_(fd), charTime_(charTimeAt(baudRate)), pacing_(charTime_) {
+        registerExclusivePort(fd_);
+    }
     ~PosixSerialPort() override {
         // The exclusive flag outlives the descriptor on a tty that stays allocated
         // (a pty whose master is open): without clearing it a non-root reopen gets EBUSY.
@@ -98,6 +101,7 @@ public:
             if (left == 0) break;  // short write, not a failure
             if (waitFor(POLLOUT, left) == Wait::Gone) return false;
         }
+        pacing_.requestWritten(Clock::now(), written);
         return true;
     }
 
@@ -105,6 +109,7 @@ public:
         received = 0;
         const auto start = Clock::now();
         const auto deadline = start + std::chrono::milliseconds(readTimeoutMs(count));
+        if (const auto due = pacing_.readStarting(count)) std::this_thread::sleep_until(std::min(deadline, *due));
         bool slept = false;
         while (received < count) {
             const int left = msUntil(deadline);
@@ -119,13 +124,18 @@ public:
             if (w == Wait::Gone) return false;
             if (w == Wait::Again) continue;
             const ssize_t n = ::read(fd_, data + received, count - received);
-            if (n > 0)
+            if (n > 0) {
+                if (received == 0) pacing_.firstCharacters(Clock::now());
                 received += static_cast<size_t>(n);
-            else if (n == 0 || !isTransient(errno))
+            } else if (n == 0 || !isTransient(errno)) {
                 return false;  // end of file right after POLLIN: the device hung up
+            }
             // Characters still missing after a sleep are late: poll for them rather than sleep again.
-            slept = !slept && received < count && sleepWhileArriving(start, received, count - received, deadline);
+            // A single missing one is polled for too: that wakes once, when it comes, where a
+            // sleep for its line time would wake once and end up to that time after it came.
+            slept = !slept && count - received > 1 && sleepWhileArriving(start, received, count - received, deadline);
         }
+        pacing_.readEnded();
         return true;
     }
 
@@ -148,10 +158,11 @@ private:
     // the line carries them, sleep until the rest of the answer is due, then take it (or poll for
     // a late last character). Bytes faster than that since the read began (a pseudo-terminal,
     // a burst from an adapter's buffer) are polled for: they come in few pieces. True if it slept.
-    bool sleepWhileArriving(Clock::time_point start, size_t received, size_t missing,
-                            Clock::time_point deadline) const {
+    bool sleepWhileArriving(Clock::time_point start, size_t received, size_t missing, Clock::time_point deadline) {
         const auto now = Clock::now();
-        if (static_cast<Clock::rep>(received) * charTime_ > now - start + charTime_) return false;
+        const bool faster = static_cast<Clock::rep>(received) * charTime_ > now - start + charTime_;
+        pacing_.arriving(!faster);
+        if (faster) return false;
         const Clock::time_point due = now + static_cast<Clock::rep>(missing) * charTime_;
         std::this_thread::sleep_until(std::min(deadline, due));
         return true;
@@ -159,6 +170,7 @@ private:
 
     int fd_;
     Clock::duration charTime_;  // one character on the line
+    AnswerPacing pacing_;
 };
 
 bool configureLine(int fd, int baudRate) {

@@ -1,6 +1,7 @@
 // Answers that come character by character at 9600 baud, as from a logger on a real line, and
 // in bursts and pauses, on a real pseudo-terminal: the read sleeps while they arrive, so these
 // check that it still returns the whole answer as it completes, and what came at the deadline.
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <ostream>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "link/AnswerPacing.h"
 #include "link/uRS232.h"
 #include "tests/serial/OpenPortFixture.h"
 #include "tests/serial/PtyPair.h"
@@ -142,6 +144,57 @@ TEST_F(LineRatePortTest, HangUpWhileAnAnswerArrivesFailsTheRead) {
     sender.join();
     EXPECT_FALSE(ok);
     EXPECT_LT(took, Millis(readTimeoutMs(sizeof buf))) << "ran into the time-out";
+}
+
+
+// A logger on the other end of the line: takes one request of `line.size()` characters and
+// echoes it once the request has crossed the line, at line rate, or all at once as a program on
+// a pseudo-terminal would. Returns how long after the answer's last character the read ended.
+class EchoExchangeTest : public LineRatePortTest {
+protected:
+    static constexpr size_t kLine = 139;
+    const Millis kRequestCrosses{145};  // 139 characters at 9600 baud
+
+    Clock::duration exchange(bool atLineRate) {
+        const auto line = numbered(kLine);
+        Clock::time_point lastSent;
+        std::thread logger([&] {
+            const auto request = pty.receive(kLine, kHangGuard);
+            sendPieces(pty, {{atLineRate ? kRequestCrosses : kNoPause, request.size(), atLineRate}}, request,
+                       Clock::now());
+            lastSent = Clock::now();
+        });
+        size_t written = 0;
+        size_t received = 0;
+        std::vector<uint8_t> got(kLine);
+        const bool ok = port->write(line.data(), line.size(), written) && port->read(got.data(), kLine, received);
+        const auto ended = Clock::now();
+        logger.join();
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(got, line);
+        return ended - lastSent;
+    }
+};
+
+// After the first answers the read sleeps until an answer can be complete before it looks;
+// that must never make it end later than the answer does, the regular look without a sleep
+// included. The median keeps a descheduled test thread from deciding it.
+TEST_F(EchoExchangeTest, AnswersAtLineRateAreTakenAsTheyComplete) {
+    std::vector<Clock::duration> late;
+    for (int i = 0; i < 2 * AnswerPacing::kCheckEvery + 1; ++i) late.push_back(exchange(true));
+    std::sort(late.begin(), late.end());
+    EXPECT_LT(late[late.size() / 2], Millis(10)) << "the reads ended after their answers";
+    EXPECT_LT(late.back(), Millis(150));
+}
+
+// A port that answered at line rate and then answers at once is read at once again within a
+// few exchanges: sleeping on it would cost the whole line time of every exchange.
+TEST_F(EchoExchangeTest, ALineThatTurnsFastIsNoLongerSleptOn) {
+    for (int i = 0; i < 3; ++i) exchange(true);
+    for (int i = 0; i < AnswerPacing::kCheckEvery; ++i) exchange(false);
+    Clock::duration lastThree{};
+    for (int i = 0; i < 3; ++i) lastThree += exchange(false);
+    EXPECT_LT(lastThree, 2 * kRequestCrosses) << "the reads still slept for the line time";
 }
 
 }  // namespace
