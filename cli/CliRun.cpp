@@ -14,7 +14,7 @@ namespace {
 // a cancel then ends the program. Waking every 10 ms throughout a paced update cost 52 000
 // context switches.
 constexpr auto kSignalPoll = std::chrono::milliseconds(10);
-constexpr auto kWorkerWait = std::chrono::milliseconds(1000);  // a bound, not a poll
+constexpr auto kWorkerWait = std::chrono::minutes(1);  // a bound, not a poll
 // A worker still running at exit gets this long to see the cancel and close its port.
 constexpr auto kExitWaitLimit = std::chrono::milliseconds(3000);
 

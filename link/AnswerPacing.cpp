@@ -1,5 +1,7 @@
 #include "link/AnswerPacing.h"
 
+#include <algorithm>
+
 namespace ardel {
 
 void AnswerPacing::requestWritten(Clock::time_point end, size_t chars) { request_ = {end, chars}; }
@@ -15,7 +17,8 @@ std::optional<AnswerPacing::Clock::time_point> AnswerPacing::readStarting(size_t
     }
     read_.sleptFirst = true;
     const auto chars = static_cast<Clock::rep>(read_.request.chars + count);
-    return read_.request.end + chars * charTime_;
+    read_.due = read_.request.end + chars * charTime_;
+    return read_.due + lateness_;
 }
 
 void AnswerPacing::firstCharacters(Clock::time_point at) {
@@ -30,12 +33,29 @@ void AnswerPacing::arriving(bool noFasterThanTheLine) {
         read_.faster = true;
 }
 
+void AnswerPacing::answerComplete(Clock::time_point at, bool atFirstLook) {
+    read_.completeAt = at;
+    read_.atFirstLook = atFirstLook;
+}
+
 void AnswerPacing::readEnded() {
     if (read_.faster || read_.slowStart == false)
         paced_ = false;
     else if (read_.slowStart == true && read_.trickled)
         paced_ = true;
+    if (read_.sleptFirst && read_.completeAt) learnLateness();
     read_ = {};
+}
+
+// An answer all there at the first look may have been there sooner: the lateness shrinks a
+// little, so that it follows a faster other end. A late one sets it, up to its bound.
+void AnswerPacing::learnLateness() {
+    if (read_.atFirstLook) {
+        lateness_ -= lateness_ / 8;
+        return;
+    }
+    const Clock::duration late = *read_.completeAt - read_.due;
+    lateness_ = std::clamp(late, Clock::duration::zero(), kMostLateChars * charTime_);
 }
 
 }  // namespace ardel

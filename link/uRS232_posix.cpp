@@ -125,8 +125,11 @@ public:
             if (w == Wait::Again) continue;
             const ssize_t n = ::read(fd_, data + received, count - received);
             if (n > 0) {
-                if (received == 0) pacing_.firstCharacters(Clock::now());
+                const auto now = Clock::now();
+                const bool firstLook = received == 0;
+                if (firstLook) pacing_.firstCharacters(now);
                 received += static_cast<size_t>(n);
+                if (received == count) pacing_.answerComplete(now, firstLook);
             } else if (n == 0 || !isTransient(errno)) {
                 return false;  // end of file right after POLLIN: the device hung up
             }

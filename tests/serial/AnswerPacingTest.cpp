@@ -121,5 +121,32 @@ TEST(AnswerPacing, AnUnknownRateNeverSleeps) {
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(exchange(pacing, later(i), Seen::AtLineRate).sleepUntil);
 }
 
+
+// The other end's reaction time: a last character that keeps coming after the earliest moment
+// moves the next sleep by as much, within a bound; answers there at the first look shrink it.
+TEST(AnswerPacing, SleepsAsMuchLongerAsTheLastCharacterCameLate) {
+    AnswerPacing pacing(kCharTime);
+    exchange(pacing, later(0), Seen::AtLineRate);
+    const auto late = std::chrono::microseconds(300);
+    auto answerAt = [&](int i, Clock::duration after, bool atFirstLook) {
+        pacing.requestWritten(later(i), 13);
+        const auto due = pacing.readStarting(8);
+        EXPECT_TRUE(due);
+        const auto earliest = later(i) + 21 * kCharTime;
+        if (due) pacing.answerComplete(earliest + after, atFirstLook);
+        pacing.readEnded();
+        return due ? *due - earliest : Clock::duration::max();
+    };
+    EXPECT_EQ(answerAt(1, late, false), Clock::duration::zero());
+    EXPECT_EQ(answerAt(2, late, true), late) << "learned from the late one";
+    const Clock::duration shrunk = answerAt(3, late, true);
+    EXPECT_LT(shrunk, late);
+    EXPECT_GT(shrunk, Clock::duration::zero());
+    answerAt(4, std::chrono::milliseconds(20), false);
+    EXPECT_EQ(pacing.lateness(), AnswerPacing::kMostLateChars * kCharTime) << "a slow logger is not a reaction time";
+    answerAt(5, -kCharTime, false);
+    EXPECT_EQ(pacing.lateness(), Clock::duration::zero());
+}
+
 }  // namespace
 }  // namespace ardel::test
