@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/CaseName.h"
 #include "link/AnswerPacing.h"
 
 namespace ardel::test {
@@ -77,12 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HistoryCase{"learned, then one in a piece keeps it",
                                   {Seen::AtLineRate, Seen::SlowStartAtOnce},
                                   true}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    [](const auto& info) { return caseName(info.param.name); });
 
 TEST(AnswerPacing, SleepsUntilTheRequestAndTheAnswerCanHaveCrossedTheLine) {
     AnswerPacing pacing(kCharTime);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "link/uRS232.h"
+#include "tests/serial/OpenPortFixture.h"
 #include "tests/serial/PtyPair.h"
 
 namespace ardel::test {
@@ -12,15 +13,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class SerialPortHangUpTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        port = openComPort(pty.slavePath(), 9600);
-        ASSERT_NE(port, nullptr);
-    }
-    PtyPair pty;
-    PortHandle port;
-};
+using SerialPortHangUpTest = OpenPortTest;
 
 TEST_F(SerialPortHangUpTest, EveryCallFailsOnceTheDeviceHasGone) {
     pty.hangUp();

@@ -12,6 +12,7 @@
 
 #include "link/AnswerPacing.h"
 #include "link/uRS232.h"
+#include "tests/common/CaseName.h"
 #include "tests/serial/OpenPortFixture.h"
 #include "tests/serial/PtyPair.h"
 
@@ -122,12 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrivalCase{"the line falls silent half way", {{kNoPause, 69}}, 139, 69},
                       ArrivalCase{"the last character never comes", {{kNoPause, 138}}, 139, 138},
                       ArrivalCase{"too late to be complete by the deadline", {{Millis(450), 300}}, 300, std::nullopt}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    [](const auto& info) { return caseName(info.param.name); });
 
 // Unplugged while the read sleeps between characters: a failure, not a short answer at the deadline.
 TEST_F(LineRatePortTest, HangUpWhileAnAnswerArrivesFailsTheRead) {

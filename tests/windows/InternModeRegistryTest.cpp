@@ -8,6 +8,7 @@
 
 #include "RegistryValue.h"
 #include "app/uWinTools1V4.h"
+#include "tests/common/CaseName.h"
 
 namespace ardel {
 namespace {
@@ -59,10 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InternModeSetting,
                                            InternCase{"high word set", true, "intern", kAccess + 0x10000, false},
                                            InternCase{"number under another name", true, "intern2", kAccess, false}),
                          [](const ::testing::TestParamInfo<InternCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
+                             return ardel::test::caseName(info.param.what);
                          });
 
 }  // namespace
