@@ -70,7 +70,9 @@ bool RunController::selectFileHeader(const std::string& fileName, const std::str
     return true;
 }
 
+// The image store and the port name belong to the worker while it runs.
 std::optional<std::string> RunController::prepareSource(const std::string& fileName) {
+    if (active()) return std::string("an update is running");
     FView.clearLog();
     try {
         ardel::prepareSource(FStore, fileName);
@@ -84,6 +86,7 @@ std::optional<std::string> RunController::prepareSource(const std::string& fileN
 }
 
 void RunController::startRun() {
+    if (active()) return;
     FRestarts = 0;
     FCancelGiven = false;
     startWorker(0);
@@ -104,6 +107,9 @@ void RunController::startWorker(int32_t cmd) {
     ctx.openError = FOpenError;
     ctx.store = &FStore;
     ctx.options = FSettings.options;
+    FWorkerActive = true;
+    // A refusal means another worker still runs; the view stays busy and its final
+    // notification ends this run, so that the window never shows idle while one works.
     TCommThread::Start(FWorkerClass(std::move(ctx), cmd, FPort));
 }
 
@@ -134,12 +140,16 @@ void RunController::close() {
         FView.stopSingleShotTimer();
         FRestartPending = false;
     }
-    TCommThread::cancelAndWait(FPolicy.closeWaitLimit);
+    TCommThread::cancelAll();
     FRunning = false;
+    FWorkerActive = false;
 }
 
+bool RunController::workersEnded() { return TCommThread::activeCount() == 0; }
+
 void RunController::handle(const Notification& n) {
-    if (FClosing) return;
+    if (FClosing || !FWorkerActive) return;
+    if (endsRun(n)) FWorkerActive = false;
     NotificationContext ctx;
     ctx.portText = FView.portText();
     ctx.selectedImage = FStore.SelectedImage;

@@ -26,8 +26,6 @@ struct RunPolicy {
     // starts cancelled, the one after outcome 44 included. The window's Cancel applies to the
     // run at hand, and the restart after outcome 44 clears it.
     bool cancelIsFinal = false;
-    // How long closing waits for a worker to see the cancel and close its port.
-    std::chrono::milliseconds closeWaitLimit{10000};
 };
 
 struct RunSetup {
@@ -72,11 +70,13 @@ public:
     // cancelled without sitting out the wait.
     void cancel();
     // The close question while a run is active; true when the front end may close, after the
-    // run was cancelled and waited for.
+    // run was cancelled (see close()).
     bool closeQuery();
-    // Closing without a question: no pending restart, the run cancelled and waited for, no
-    // notification handled any more.
+    // Closing without a question: no pending restart, the run cancelled, no notification
+    // handled any more. It does not wait: the front end goes once workersEnded() holds, and
+    // keeps drawing until then.
     void close();
+    static bool workersEnded();
 
     // The steps of a run, for a front end that asks no questions (the command line).
     // prepareSource: the log cleared, the embedded images or the update file as the source,
@@ -85,7 +85,9 @@ public:
     // A run started by the user: restarts are counted from here.
     void startRun();
 
-    // One notification, on the front end's thread, in the order posted.
+    // One notification, on the front end's thread, in the order posted. Only the current
+    // worker's count: one that comes while none runs (before a run, after its final
+    // notification, during the wait before a restart) is dropped.
     void handle(const Notification& n);
     // The single-shot timer of RunView fired: the restart after notification 13.
     void timerElapsed();
@@ -110,7 +112,8 @@ private:
     RunPolicy FPolicy;
 
     std::string FPort;      // the port name handed to the next run
-    bool FRunning = false;  // a worker is active (the window's FCommThread)
+    bool FRunning = false;       // the view is in its running state, a restart wait included
+    bool FWorkerActive = false;  // a worker was started and has not posted its final notification
     bool FRestartPending = false;
     int32_t FRestartCommand = 0;
     bool FRestartCancel = false;

@@ -121,6 +121,7 @@ private:
     QTimer FSingleShot;
     bool FIdleScheduled = false;
     bool FIdleSeen = false;
+    bool FClosing = false;  // the close was agreed to; waiting for the worker to end
 };
 
 }  // namespace ardel

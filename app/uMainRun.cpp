@@ -6,12 +6,17 @@
 #include <QComboBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include "app/NotificationPoster.h"
 #include "app/uMain.h"
 #include "ui/uProtocol.h"
 
 namespace ardel {
+
+namespace {
+constexpr int kCloseRetryMs = 20;  // how often a close looks whether the cancelled worker has ended
+}
 
 void TfrmMain::btnProgClick() { FController->updateClicked(); }
 
@@ -30,12 +35,23 @@ bool TfrmMain::event(QEvent* e) {
 
 void TfrmMain::WMUser(const Notification& n) { FController->handle(n); }
 
+// After "Yes" the cancelled worker still closes its port: the window stays, disabled and
+// drawing, until no worker runs, so that the program never ends under a running one.
 void TfrmMain::closeEvent(QCloseEvent* e) {
-    if (!FController->closeQuery()) {
+    if (!FClosing) {
+        if (!FController->closeQuery()) {
+            e->ignore();
+            return;
+        }
+        FClosing = true;
+        FSink->detach();
+    }
+    if (!RunController::workersEnded()) {
         e->ignore();
+        setEnabled(false);
+        QTimer::singleShot(kCloseRetryMs, this, &QWidget::close);
         return;
     }
-    FSink->detach();
     if (FProtocol) FProtocol->hide();
     e->accept();
 }

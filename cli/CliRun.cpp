@@ -25,7 +25,6 @@ RunSetup setupFor(const RunSettings& s, WorkerFactory workerClass, std::shared_p
     setup.settings = s.startup;
     setup.policy.maxRestarts = s.maxRestarts;
     setup.policy.cancelIsFinal = true;  // a signal asks the whole program to stop
-    setup.policy.closeWaitLimit = kExitWaitLimit;
     return setup;
 }
 }  // namespace
@@ -51,6 +50,7 @@ int TCliRun::run() {
         if (FView.timerDue()) FController.timerElapsed();
     }
     FController.close();
+    TCommThread::cancelAndWait(kExitWaitLimit);
     const int status = exitStatusFor(FController.result());
     FView.finished(FController.result(), status);
     return status;

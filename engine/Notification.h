@@ -28,6 +28,11 @@ struct Notification {
     int32_t value = 0;
 };
 
+// The notification that ends a worker's run: nothing follows it from that worker.
+inline bool endsRun(const Notification& n) {
+    return n.code == note::kDone || n.code == note::kFailed || n.code == note::kRepeat;
+}
+
 // Stands for the window handle: post() must only queue, never block on the front end.
 class NotificationSink {
 public:

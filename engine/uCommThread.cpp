@@ -19,10 +19,28 @@ std::atomic<bool> CancelRequested{false};
 namespace {
 
 // Workers started with Start() that have not yet ended, with the cancel flags they poll.
+// A worker that has posted its final notification only frees itself: it no longer counts as
+// running for Start(), which a front end may call while handling that very notification.
 struct RunningWorkers {
+    struct Entry {
+        uint64_t id;
+        std::atomic<bool>* cancelFlag;  // two workers may poll the same flag
+        bool finalPosted = false;
+    };
     std::mutex mutex;
     std::condition_variable ended;
-    std::vector<std::atomic<bool>*> cancelFlags;
+    std::vector<Entry> workers;
+    uint64_t lastId = 0;
+
+    std::vector<Entry>::iterator find(uint64_t id) {
+        return std::find_if(workers.begin(), workers.end(), [id](const Entry& e) { return e.id == id; });
+    }
+    bool anyRunning() const {
+        return std::any_of(workers.begin(), workers.end(), [](const Entry& e) { return !e.finalPosted; });
+    }
+    void cancelAll() {
+        for (Entry& e : workers) *e.cancelFlag = true;
+    }
 };
 
 RunningWorkers& running() {
@@ -57,17 +75,23 @@ TCommThread::TCommThread(WorkerContext ctx, int32_t cmd, std::string port)
 
 TCommThread::~TCommThread() { closePort(); }
 
-void TCommThread::Start(std::unique_ptr<TCommThread> worker) {
-    if (!worker) return;
+bool TCommThread::Start(std::unique_ptr<TCommThread> worker) {
+    if (!worker) return false;
     RunningWorkers& r = running();
-    std::atomic<bool>* flag = worker->FContext.cancel;
+    uint64_t id = 0;
     {
         std::lock_guard lock(r.mutex);
-        r.cancelFlags.push_back(flag);
+        if (r.anyRunning()) return false;
+        id = ++r.lastId;
+        r.workers.push_back({id, worker->FContext.cancel});
     }
-    auto unregister = [flag, &r] {
+    worker->FOnFinal = [id, &r] {
         std::lock_guard lock(r.mutex);
-        r.cancelFlags.erase(std::find(r.cancelFlags.begin(), r.cancelFlags.end(), flag));
+        r.find(id)->finalPosted = true;
+    };
+    auto unregister = [id, &r] {
+        std::lock_guard lock(r.mutex);
+        r.workers.erase(r.find(id));
         // Notified under the lock: once a waiter sees none left, this thread touches no shared state.
         r.ended.notify_all();
     };
@@ -81,25 +105,35 @@ void TCommThread::Start(std::unique_ptr<TCommThread> worker) {
         unregister();
         throw;
     }
+    return true;
 }
 
 bool TCommThread::cancelAndWait(std::chrono::milliseconds limit) {
     RunningWorkers& r = running();
     std::unique_lock lock(r.mutex);
     CancelRequested = true;
-    for (std::atomic<bool>* flag : r.cancelFlags) *flag = true;
-    return r.ended.wait_for(lock, limit, [&] { return r.cancelFlags.empty(); });
+    r.cancelAll();
+    return r.ended.wait_for(lock, limit, [&] { return r.workers.empty(); });
+}
+
+void TCommThread::cancelAll() {
+    RunningWorkers& r = running();
+    std::lock_guard lock(r.mutex);
+    CancelRequested = true;
+    r.cancelAll();
 }
 
 int TCommThread::activeCount() {
     RunningWorkers& r = running();
     std::lock_guard lock(r.mutex);
-    return static_cast<int>(r.cancelFlags.size());
+    return static_cast<int>(r.workers.size());
 }
 
 void TCommThread::Execute() {
     // The port is closed inside runBody, so a run started on this notification can reopen it.
-    post(runBody());
+    const Notification last = runBody();
+    if (FOnFinal) FOnFinal();
+    post(last);
 }
 
 Notification TCommThread::runBody() {

@@ -60,10 +60,14 @@ public:
     TCommThread(const TCommThread&) = delete;
     TCommThread& operator=(const TCommThread&) = delete;
 
-    // Runs the worker in a thread of its own, which frees it when the body ends.
-    static void Start(std::unique_ptr<TCommThread> worker);
+    // Runs the worker in a thread of its own, which frees it when the body ends. At most one
+    // worker runs: false, and the worker is dropped unstarted, while another has not yet
+    // posted its final notification.
+    static bool Start(std::unique_ptr<TCommThread> worker);
     // Asks running workers to cancel and waits for them, at most `limit`. True when none is left.
     static bool cancelAndWait(std::chrono::milliseconds limit);
+    // Asks running workers to cancel without waiting; activeCount() tells when they are gone.
+    static void cancelAll();
     static int activeCount();
 
     // The thread body; public so that tests can run it on their own thread.
@@ -115,6 +119,7 @@ protected:
 
 private:
     Notification runBody();
+    std::function<void()> FOnFinal;  // set by Start(): marks the run as ended before its final post
     SerialPort& port();
     void prepareExchange();  // clear the error state, discard unread input; raises 11
 };

@@ -207,8 +207,22 @@ const Case kCases[] = {
      .steps = {update()},
      .calls = kPrepared + started(0),
      .activeAtEnd = true},
+    // A window message or a late post that looks like a notification must never show an outcome.
+    {.name = "NotificationsWhileIdleAreIgnored",
+     .steps = {note(0, 0), note(1, 50), note(10, 44), note(13, 0), timer()},
+     .calls = {},
+     .result = RunResult{}},
+    {.name = "NothingAfterTheFinalNotificationCounts",
+     .steps = {start(), note(1, 42), note(10, 20), note(0, 0), note(1, 60)},
+     .calls = kPrepared + started(0) + Calls{"log: Progress 42%", "progress 42", "title: 42%"} + kFailed +
+              Calls{"log: Process cancelled!", "status: Process cancelled!", "info: Process cancelled!"},
+     .result = RunResult{Ending::Failed, 20, "Process cancelled!"}},
+    {.name = "NothingDuringTheWaitBeforeARestartCounts",
+     .steps = {start(), note(13, 5), note(0, 0), note(1, 30)},
+     .calls = kPrepared + started(0) + kRepeatShown + Calls{"timer 1500 ms"},
+     .activeAtEnd = true},
     {.name = "UpdateDuringARunIsIgnored",
-     .steps = {start(), update()},
+     .steps = {start(), update(), start()},
      .calls = kPrepared + started(0),
      .activeAtEnd = true},
 };
@@ -243,8 +257,7 @@ TEST_P(RunControllerTest, TurnsStepsIntoViewCalls) {
         switch (s.kind) {
             case Step::Update: controller.updateClicked(); break;
             case Step::Start:
-                ASSERT_FALSE(controller.prepareSource({}).has_value());
-                controller.startRun();
+                if (!controller.prepareSource({}).has_value()) controller.startRun();
                 break;
             case Step::Note: controller.handle({s.code, s.value}); break;
             case Step::Timer: controller.timerElapsed(); break;

@@ -420,6 +420,33 @@ TEST_F(WorkerTest, CancelAndWaitStopsARunningWorker) {
     EXPECT_TRUE(wire->closed);  // the worker was freed with its port
 }
 
+// A second worker is refused while one runs; once the first has posted its final notification
+// (a front end starts the next run on it), a new one starts although the old thread may still
+// be freeing itself.
+TEST_F(WorkerTest, OnlyOneWorkerRunsAtATime) {
+    std::atomic<int> secondRuns{0};
+    auto first = worker();
+    first->body = untilCancelled;
+    ASSERT_TRUE(TCommThread::Start(std::move(first)));
+    auto second = worker();
+    second->body = [&](ScriptedWorker&) { ++secondRuns; };
+    EXPECT_FALSE(TCommThread::Start(std::move(second)));
+    EXPECT_EQ(TCommThread::activeCount(), 1);
+
+    cancel = true;
+    ASSERT_TRUE(sink->waitForFinal(std::chrono::seconds(10)));
+    cancel = false;
+    auto third = worker();
+    third->body = [&](ScriptedWorker&) { ++secondRuns; };
+    EXPECT_TRUE(TCommThread::Start(std::move(third)));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (sink->finals().size() < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(TCommThread::cancelAndWait(std::chrono::seconds(10)));
+    CancelRequested = false;
+    EXPECT_EQ(secondRuns, 1);
+}
+
 // The procedure's long pauses (2000 ms after the finish request) end as soon as a cancel comes.
 TEST_F(WorkerTest, CancelEndsALongPauseAtOnce) {
     using Clock = std::chrono::steady_clock;

@@ -180,7 +180,7 @@ void MainWindowTest::answerNoStartsNothing() {
     setup.ports = {"COM9"};
     WindowHarness h(std::move(setup));
     h.answer = false;
-    h.main().WMUser({21, 0x0302});
+    h.log().Add("Version 3.2");
     h.click("btnProg");
     QCOMPARE(h.questions.size(), 1);
     QVERIFY(!h.main().running());
@@ -235,10 +235,14 @@ void MainWindowTest::notificationsReachTheirChannels() {
     QFETCH(QStringList, log);
     QFETCH(QString, status);
     QFETCH(QStringList, messages);
-    WindowHarness h;
+    HarnessSetup setup;
+    setup.scriptedRuns = true;
+    WindowHarness h(std::move(setup));
+    h.startScriptedRun();
+    const QString started = h.main().statusText();
     for (const auto& [code, value] : notes) h.main().WMUser({code, value});
     QCOMPARE(h.logTexts(), log);
-    QCOMPARE(h.main().statusText(), status);
+    QCOMPARE(h.main().statusText(), status.isEmpty() ? started : status);
     QCOMPARE(h.messages, messages);
 }
 
@@ -305,7 +309,7 @@ void MainWindowTest::cancelledOpenDialogDoesNothing() {
     setup.internMode = true;
     setup.arguments = {"f:+"};
     WindowHarness h(std::move(setup));
-    h.main().WMUser({21, 0x0302});
+    h.log().Add("Version 3.2");
     h.click("btnFile");
     h.main().menInfoFile->trigger();
     QCOMPARE(h.fileDialogs, 2);

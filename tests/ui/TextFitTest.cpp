@@ -83,9 +83,12 @@ void TextFitTest::outcomeTextsFitStatusBarAndInformationBox_data() {
 void TextFitTest::outcomeTextsFitStatusBarAndInformationBox() {
     QFETCH(int, code);
     QFETCH(int, value);
-    WindowHarness h;
+    HarnessSetup setup;
+    setup.scriptedRuns = true;
+    WindowHarness h(std::move(setup));
     h.setPortText(kPort);
     h.showAndSettle();
+    h.startScriptedRun();
     imageStore().SelectedImage = 1;  // the embedded image, for the texts that name it
     const Shown shown = show(h, {code, value});
     QVERIFY2(shown.statusFits, qPrintable(shown.status));

@@ -263,10 +263,23 @@ void UpdateRunTest::closingDuringARunAsksAndWaitsForTheWorker() {
     QVERIFY(h.main().running());
     QCOMPARE(TCommThread::activeCount(), 1);
 
+    // The window goes only once the cancelled worker has ended, and draws until then.
+    int workersWhenClosed = -1;
+    struct CloseSpy : QObject {
+        int& workers;
+        explicit CloseSpy(int& w) : workers(w) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Hide) workers = TCommThread::activeCount();
+            return false;
+        }
+    } spy(workersWhenClosed);
+    h.main().installEventFilter(&spy);
     h.answer = true;
-    QVERIFY(h.main().close());
-    QCOMPARE(TCommThread::activeCount(), 0);  // cancelled and waited for: the port is closed
+    h.main().menFileExit->trigger();
     QVERIFY(CancelRequested);
+    QVERIFY(QTest::qWaitFor([&] { return !h.main().isVisible(); }, kRunEndMs));
+    QCOMPARE(workersWhenClosed, 0);  // cancelled and waited for: the port is closed
+    QCOMPARE(h.questions.size(), 2);
     QTest::qWait(100);
     QVERIFY(h.messages.isEmpty());  // nothing shown after the close
 }

@@ -39,6 +39,8 @@ WindowHarness::WindowHarness(HarnessSetup setup) : ports(std::move(setup.ports))
         return fileToChoose;
     };
     s.applicationActive = [this] { return applicationActive; };
+    if (setup.scriptedRuns)
+        s.WorkerClass = [](WorkerContext, int32_t, std::string) -> std::unique_ptr<TCommThread> { return nullptr; };
     imageStore().SelectedImage = -1;
 
     forms = createForms(std::move(s), std::move(setup.watcher));
@@ -109,6 +111,15 @@ void WindowHarness::click(const char* buttonName) {
 
 bool WindowHarness::waitForIdle(int timeoutMs) {
     return QTest::qWaitFor([this] { return !main().running(); }, timeoutMs);
+}
+
+void WindowHarness::startScriptedRun() {
+    const bool answered = answer;
+    answer = true;
+    click("btnProg");
+    answer = answered;
+    QVERIFY(main().running());
+    log().Clear();
 }
 
 void useInternModeConfig() {

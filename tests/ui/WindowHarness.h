@@ -19,6 +19,8 @@ struct HarnessSetup {
     std::vector<std::string> ports;
     std::unique_ptr<PortWatcher> watcher;
     bool realQuestions = false;  // the real Confirm boxes, answered by the test itself
+    // Runs start no worker: the test plays the worker by handing notifications to WMUser.
+    bool scriptedRuns = false;
 };
 
 class WindowHarness {
@@ -39,6 +41,9 @@ public:
     void setPortText(const QString& text);
     void click(const char* buttonName);
     bool waitForIdle(int timeoutMs);
+    // With scriptedRuns: "Update" answered Yes, so that notifications count; the log is left
+    // empty again.
+    void startScriptedRun();
 
     // What people would answer.
     bool answer = true;

@@ -170,8 +170,11 @@ void DesktopWindowTest::logWindowRefusesTheClose() {
 }
 
 void DesktopWindowTest::informationBoxSitsInTheLowerPartOfTheMainWindow() {
-    WindowHarness h;
+    HarnessSetup setup;
+    setup.scriptedRuns = true;
+    WindowHarness h(std::move(setup));
     h.showAndSettle();
+    h.startScriptedRun();
     QVERIFY(waitFramed(h.main()));
     QRect main, box;
     QString caption;
