@@ -60,7 +60,9 @@ void RunController::fileChosen(const std::string& fileName, const std::string& s
 // Closed during a run as well: the header goes to the image store the worker reads.
 bool RunController::selectFileHeader(const std::string& fileName, const std::string& shownName) {
     std::error_code ec;
-    if (active() || !std::filesystem::is_regular_file(fileName, ec)) return false;
+    // The name is UTF-8: on Windows a path made from a narrow string would read it in the ANSI code page.
+    const std::filesystem::path path(std::u8string(fileName.begin(), fileName.end()));
+    if (active() || !std::filesystem::is_regular_file(path, ec)) return false;
     try {
         ardel::selectFileHeader(FStore, fileName);
     } catch (const std::exception& e) {

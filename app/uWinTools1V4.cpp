@@ -18,6 +18,19 @@ constexpr size_t kMaxParamValue = 1000;
 // Only the ASCII letters fold; every other byte, system code page included, compares exactly.
 char foldAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// At most `count` characters of UTF-8 text; a character is never cut in two.
+std::string utf8Prefix(std::string_view text, size_t count) {
+    size_t characters = 0;
+    size_t end = 0;
+    for (; end < text.size(); ++end) {
+        const bool continuation = (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80;
+        if (continuation) continue;
+        if (characters == count) break;
+        ++characters;
+    }
+    return std::string(text.substr(0, end));
+}
+
 bool startsWithKey(std::string_view item, std::string_view key) {
     if (item.size() <= key.size()) return false;
     for (size_t i = 0; i < key.size(); ++i)
@@ -64,7 +77,7 @@ bool readInternValue(long& value) {
 
 std::string getParamValue(const std::vector<std::string>& items, std::string_view key, std::string_view def) {
     for (const std::string& item : items)
-        if (startsWithKey(item, key)) return item.substr(key.size(), kMaxParamValue);
+        if (startsWithKey(item, key)) return utf8Prefix(std::string_view(item).substr(key.size()), kMaxParamValue);
     return std::string(def);
 }
 

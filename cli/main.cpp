@@ -21,6 +21,10 @@
 #include "images/uFWVersions.h"
 #include "link/uPortList.h"
 
+#ifdef _WIN32
+#include "link/Utf16_win32.h"
+#endif
+
 namespace {
 
 using namespace ardel;
@@ -86,10 +90,10 @@ int update(const CliOptions& o, const StartupSettings& settings) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int runCli(const std::vector<std::string>& arguments) {
     CliOptions o;
     try {
-        o = parseArguments(std::vector<std::string>(argv + 1, argv + argc));
+        o = parseArguments(arguments);
     } catch (const UsageError& e) {
         return usageError(e.what());
     }
@@ -109,3 +113,21 @@ int main(int argc, char** argv) {
     if (o.listPorts) return listPorts(o.allPorts);
     return update(o, settings);
 }
+
+#ifdef _WIN32
+// The wide command line, kept as UTF-8 inside; a console shows that output as UTF-8 too while
+// the program runs.
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.push_back(ardel::utf16ToUtf8(argv[i]));
+    const UINT consoleCodePage = GetConsoleOutputCP();
+    if (consoleCodePage) SetConsoleOutputCP(CP_UTF8);
+    const int status = runCli(arguments);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (consoleCodePage) SetConsoleOutputCP(consoleCodePage);
+    return status;
+}
+#else
+int main(int argc, char** argv) { return runCli(std::vector<std::string>(argv + 1, argv + argc)); }
+#endif

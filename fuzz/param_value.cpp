@@ -1,5 +1,6 @@
-// Command-line lookup on arbitrary items: values are cut at 1000 characters and come from the
-// first item that starts with the key; outside internal mode only mf: has any effect.
+// Command-line lookup on arbitrary items: values are cut at 1000 characters (UTF-8: a
+// character is a byte that does not continue one) and come from the first item that starts
+// with the key; outside internal mode only mf: has any effect.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -20,6 +21,21 @@ bool sameLetterBlind(char a, char b) {
     return fold(a) == fold(b);
 }
 
+bool continuesACharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+size_t characters(const std::string& text) {
+    size_t n = 0;
+    for (char c : text) n += continuesACharacter(c) ? 0 : 1;
+    return n;
+}
+
+// The value is the rest of the item, whole, or cut before its 1001st character.
+bool cutRightly(const std::string& value, const std::string& rest) {
+    if (rest.compare(0, value.size(), value) != 0 || characters(value) > kMaxValue) return false;
+    if (value.size() == rest.size()) return true;
+    return characters(value) == kMaxValue && !continuesACharacter(rest[value.size()]);
+}
+
 bool startsWithKey(const std::string& item, const std::string& key) {
     if (item.size() <= key.size()) return false;
     for (size_t i = 0; i < key.size(); ++i)
@@ -32,7 +48,7 @@ void checkLookup(const std::vector<std::string>& items, const std::string& key) 
     const std::string value = ardel::getParamValue(items, key, def);
     for (const std::string& item : items) {
         if (startsWithKey(item, key)) {
-            FUZZ_REQUIRE(value == item.substr(key.size(), kMaxValue));
+            FUZZ_REQUIRE(cutRightly(value, item.substr(key.size())));
             return;
         }
     }

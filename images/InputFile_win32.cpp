@@ -2,6 +2,8 @@
 // pipe is not limited in time.
 #include "images/InputFile.h"
 
+#include "link/Utf16_win32.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,7 +19,7 @@ struct InputFile::Handle {
 
 InputFile::InputFile(const std::string& fileName, std::chrono::milliseconds waitLimit)
     : FHandle(std::make_unique<Handle>()), FWaitLimit(waitLimit) {
-    FHandle->file = std::fopen(fileName.c_str(), "rb");
+    FHandle->file = _wfopen(utf8ToUtf16(fileName).c_str(), L"rb");
     if (!FHandle->file) throw InputError(std::string("cannot open: ") + std::strerror(errno));
 }
 

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "link/Utf16_win32.h"
+
 namespace ardel {
 namespace {
 
@@ -99,10 +101,10 @@ PortOpenFailure reasonFor(DWORD err) {
 }
 
 std::string systemText(DWORD err) {
-    char buffer[512] = {};
-    const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, err, 0, buffer,
-                                   sizeof buffer, nullptr);
-    std::string text(buffer, n);
+    wchar_t buffer[512] = {};
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, err, 0, buffer,
+                                   ARRAYSIZE(buffer), nullptr);
+    std::string text = utf16ToUtf8({buffer, n});
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.')) text.pop_back();
     return text;
 }
@@ -112,8 +114,8 @@ PortOpenResult failedWith(DWORD err) { return {nullptr, {reasonFor(err), static_
 }  // namespace
 
 PortOpenResult tryOpenComPort(const std::string& name, int baudRate) {
-    const std::string path = "\\\\.\\" + name;
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    const std::wstring path = L"\\\\.\\" + utf8ToUtf16(name);
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return failedWith(GetLastError());
     auto port = std::make_unique<Win32SerialPort>(h);  // closes the handle on every path
     // The error is read before the port's destructor can change it.

@@ -10,8 +10,10 @@ inline constexpr wchar_t kProtocolClass[] = L"TfrmProtocol";
 inline constexpr wchar_t kMessageClass[] = L"TfrmMessage";
 inline constexpr wchar_t kInfoClass[] = L"TfrmInfo";
 
-// The worker's notification: code in wParam, value in lParam.
-constexpr unsigned kNotificationMessage = 0x0400;
+// The worker's notification: code in wParam, value in lParam. From the application's own range
+// (WM_APP + 1): WM_USER and the numbers above it are the dialog manager's (DM_GETDEFID is
+// WM_USER, sent on every Enter) and the common controls'.
+constexpr unsigned kNotificationMessage = 0x8001;
 
 namespace id {
 // Main window.

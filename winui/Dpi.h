@@ -17,6 +17,9 @@ inline RECT scaledRect(int left, int top, int width, int height, UINT dpi) {
 // The window's DPI (per monitor), or the system's before a window exists.
 UINT windowDpi(HWND hwnd);
 
+// GetSystemMetrics at `dpi` where Windows knows per-monitor metrics, else the system's.
+int systemMetric(int index, UINT dpi);
+
 // A font of `designPixels` character height at the design resolution.
 HFONT createFont(const wchar_t* face, int designPixels, UINT dpi);
 

@@ -11,6 +11,25 @@ RECT visibleBounds(HWND hwnd) {
     return r;
 }
 
+// The restored rectangle is kept in work-area coordinates: shifted by the task bar's room when
+// it lies at the top or left of the screen.
+RECT restoredBounds(HWND hwnd) {
+    RECT r{};
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!(IsIconic(hwnd) || IsZoomed(hwnd)) || !GetWindowPlacement(hwnd, &placement)) {
+        GetWindowRect(hwnd, &r);
+        return r;
+    }
+    r = placement.rcNormalPosition;
+    if (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) return r;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &monitor))
+        OffsetRect(&r, monitor.rcWork.left - monitor.rcMonitor.left, monitor.rcWork.top - monitor.rcMonitor.top);
+    return r;
+}
+
 namespace {
 // The invisible part of the border: outer rectangle minus what is seen.
 RECT invisibleMargins(HWND hwnd) {

@@ -8,6 +8,10 @@ namespace ardel::win {
 
 RECT visibleBounds(HWND hwnd);
 
+// The outer rectangle of the window as it is shown, or, while it is minimized or maximized,
+// as it will be once restored.
+RECT restoredBounds(HWND hwnd);
+
 // Moves the window so that its visible top-left corner lands on `p`; false when it is there already.
 bool moveVisibleTo(HWND hwnd, POINT p);
 

@@ -2,15 +2,11 @@
 
 #include <windows.h>
 
+#include "link/Utf16_win32.h"
+
 namespace ardel::win {
 
-std::wstring toWide(std::string_view text) {
-    if (text.empty()) return {};
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
-    return out;
-}
+std::wstring toWide(std::string_view text) { return utf8ToUtf16(text); }
 
 std::wstring toWideLines(std::string_view text) {
     std::wstring out;
@@ -21,14 +17,7 @@ std::wstring toWideLines(std::string_view text) {
     return out;
 }
 
-std::string fromWide(std::wstring_view text) {
-    if (text.empty()) return {};
-    const int n =
-        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
+std::string fromWide(std::wstring_view text) { return utf16ToUtf8(text); }
 
 }  // namespace ardel::win
 

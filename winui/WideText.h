@@ -1,5 +1,5 @@
-// Texts cross between the engine's 8-bit strings and the window's wide strings in the system
-// code page, the one the serial layer and the file reader hand to the narrow Win32 calls.
+// Texts cross between the engine's strings, UTF-8, and the window's wide strings; the serial
+// layer and the file reader take UTF-8 names too.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
-// Carries a worker's notifications into the window's thread as posted window messages 0x0400.
+// Carries a worker's notifications into the window's thread as posted window messages
+// (kNotificationMessage).
 #pragma once
 
 #include <windows.h>

@@ -76,8 +76,13 @@ void TfrmInfo::fillRows() {
     for (int i = ImageStore::imageCount(); i >= 1; --i) addRow(FStore.getImageHeader(i));
 }
 
-// Each column as wide as the wider of its header and its contents, plus a little.
+// Each column as wide as the wider of its header and its contents, plus a little. Fitting the
+// header makes the last column fill the list's width: the list is made narrow first, or the
+// overview would grow each time it is opened.
 int TfrmInfo::sizeColumns() {
+    RECT list{};
+    GetClientRect(ListView1, &list);
+    SetWindowPos(ListView1, nullptr, 0, 0, 0, list.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     const int extra = scaled(kColumnExtra, windowDpi(FHandle));
     int sum = 0;
     for (int c = 0; c < kOverviewColumns; ++c) {
@@ -96,6 +101,7 @@ int TfrmInfo::Execute(int ALeft, int ATop, [[maybe_unused]] int AWidth, int AHei
     const int clientWidth = sizeColumns() + scaled(kClientExtra, dpi);
     const SIZE outer = outerSize(kStyle, kExStyle, false, clientWidth, 0, dpi);
     SetWindowPos(FHandle, nullptr, ALeft, ATop, outer.cx, AHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    layoutChildren();  // the list again fills the window, also when its size did not change
     SetFocus(Button1);
     FResult = 0;
     FDone = false;

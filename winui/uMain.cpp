@@ -171,7 +171,7 @@ void TfrmMain::fitAutoSizedControls(UINT dpi) {
     const SIZE label = textExtent(Label1, font());
     SetWindowPos(Label1, nullptr, 0, 0, label.cx, label.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     const SIZE text = textExtent(chkReadInfoOnly, font());
-    const int box = GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi);
+    const int box = systemMetric(SM_CXMENUCHECK, dpi);
     SetWindowPos(chkReadInfoOnly, nullptr, 0, 0, box + scaled(kCheckTextGap, dpi) + text.cx,
                  std::max<int>(box, text.cy), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -219,7 +219,16 @@ LRESULT TfrmMain::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_COMMAND: onCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
         case kNotificationMessage: WMUser(wParam, lParam); return 0;
-        case WM_TIMER: WMTimer(); return 0;
+        case DM_GETDEFID: return defaultButtonId();
+        case DM_SETDEFID: return TRUE;  // the default button is the focused one (see defaultButtonId)
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE)
+                WMActivate(false);
+            else if (!HIWORD(wParam))  // not while minimized
+                WMActivate(true);
+            return 0;
+        case WM_QUERYENDSESSION: return mayEndSession() ? TRUE : FALSE;
+        case WM_TIMER: WMTimer(static_cast<UINT_PTR>(wParam)); return 0;
         case WM_MOVE: WMMove(); return 0;
         case WM_DEVICECHANGE: WMDeviceChange(wParam, lParam); return TRUE;
         case WM_CLOSE: FormCloseQuery(); return 0;

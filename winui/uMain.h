@@ -1,5 +1,5 @@
 // The main window of the Windows program: the controls, and the view the run controller draws
-// on. Clicks and the worker's notifications (window message 0x0400) go to the controller.
+// on. Clicks and the worker's notifications (kNotificationMessage) go to the controller.
 #pragma once
 
 #include <chrono>
@@ -81,12 +81,24 @@ private:
     void btnFileClick();
     void menInfoFileClick();
 
-    // uMainRun.cpp: clicks, notifications, closing, and the view operations.
+    // uMainKeys.cpp: the keyboard as in a dialog (the message loop hands keys to the dialog
+    // manager), focus kept on a control that can take it.
+    LRESULT defaultButtonId() const;  // DM_GETDEFID
+    HWND controlOf(HWND focus) const;
+    bool canTakeFocus(HWND control) const;
+    void WMActivate(bool active);
+    void keepFocusUsable();
+
+    // uMainRun.cpp: clicks, notifications, closing, the end of the session, and the view operations.
     void btnProgClick();
     void btnCancelClick();
     void WMUser(WPARAM wParam, LPARAM lParam);
-    void WMTimer();
+    void WMTimer(UINT_PTR timer);
     void FormCloseQuery();
+    void finishClosing();
+    bool mayEndSession() const;
+    void blockShutdown(bool block);
+    bool alertIfUnseen();
 
     void addLog(const std::string& text) override;
     void clearLog() override;
@@ -114,6 +126,8 @@ private:
     std::wstring FOpenDialogDir;
     bool FBusy = false;
     bool FIdleSeen = false;
+    bool FClosing = false;           // the close was agreed to; waiting for the worker to end
+    HWND FFocus = nullptr;           // the control that had the focus when the window was left
 
     TfrmInfo* FInfo = nullptr;
     TfrmProtocol* FProtocol = nullptr;

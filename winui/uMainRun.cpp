@@ -6,6 +6,7 @@
 
 #include "winui/Confirm.h"
 #include "winui/ControlIds.h"
+#include "winui/FrameBounds.h"
 #include "winui/StatusHint.h"
 #include "winui/WideText.h"
 #include "winui/WindowMessageSink.h"
@@ -16,7 +17,20 @@
 namespace ardel::win {
 
 namespace {
+void flashTaskBarButton(HWND window, DWORD how) {
+    FLASHWINFO flash{};
+    flash.cbSize = sizeof flash;
+    flash.hwnd = window;
+    flash.dwFlags = how;
+    FlashWindowEx(&flash);
+}
+
 constexpr UINT_PTR kSingleShotTimer = 1;
+constexpr UINT_PTR kCloseTimer = 2;
+constexpr UINT kCloseRetryMs = 20;  // how often a close looks whether the cancelled worker has ended
+// What Windows shows when the user shuts down during a run.
+constexpr wchar_t kShutdownBlockReason[] =
+    L"Firmware update in progress. Switching off now can leave the logger without firmware.";
 }  // namespace
 
 void TfrmMain::btnProgClick() { FController->updateClicked(); }
@@ -27,17 +41,50 @@ void TfrmMain::WMUser(WPARAM wParam, LPARAM lParam) {
     FController->handle(WindowMessageSink::fromMessage(wParam, lParam));
 }
 
-void TfrmMain::WMTimer() {
-    KillTimer(FHandle, kSingleShotTimer);
-    FController->timerElapsed();
+void TfrmMain::WMTimer(UINT_PTR timer) {
+    KillTimer(FHandle, timer);
+    if (timer == kCloseTimer)
+        finishClosing();
+    else
+        FController->timerElapsed();
 }
 
-// A run in progress is cancelled and waited for before the window goes; the log window and the
-// boxes are owned by this window and go with it.
+// After "Yes" the cancelled worker still closes its port: the window stays, closed to input
+// and drawing, until no worker runs, so that the program never ends under a running one. The
+// log window and the boxes are owned by this window and go with it.
 void TfrmMain::FormCloseQuery() {
-    if (!FController->closeQuery()) return;
+    if (FClosing || !FController->closeQuery()) return;
+    FClosing = true;
     FSink->detach();
+    EnableWindow(FHandle, FALSE);
+    finishClosing();
+}
+
+void TfrmMain::finishClosing() {
+    if (!RunController::workersEnded()) {
+        SetTimer(FHandle, kCloseTimer, kCloseRetryMs, nullptr);
+        return;
+    }
     DestroyWindow(FHandle);
+}
+
+// Shutting down or logging off during a run would end the program mid-programming: refused,
+// with a reason Windows shows, until the run ends; the close question is the only way out.
+bool TfrmMain::mayEndSession() const { return !FController->active() && RunController::workersEnded(); }
+
+void TfrmMain::blockShutdown(bool block) {
+    if (block)
+        ShutdownBlockReasonCreate(FHandle, kShutdownBlockReason);
+    else
+        ShutdownBlockReasonDestroy(FHandle);
+}
+
+// A run that ends while the window is minimized or behind others: its task-bar button flashes
+// until the window is brought forward.
+bool TfrmMain::alertIfUnseen() {
+    if (!IsIconic(FHandle) && GetForegroundWindow() == FHandle) return false;
+    flashTaskBarButton(FHandle, FLASHW_ALL | FLASHW_TIMERNOFG);
+    return true;
 }
 
 void TfrmMain::addLog(const std::string& text) {
@@ -62,9 +109,11 @@ void TfrmMain::showInfo(const std::string& text) {
         MessageBoxW(nullptr, toWideLines(text).c_str(), L"", MB_OK);
         return;
     }
-    RECT r{};
-    GetWindowRect(FHandle, &r);
+    const bool alerted = alertIfUnseen();
+    // Where the window is, or will be once restored: a minimized one lies far off the screen.
+    const RECT r = restoredBounds(FHandle);
     FMessage->showMsg(text, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (alerted) flashTaskBarButton(FHandle, FLASHW_STOP);
 }
 
 void TfrmMain::setProgress(int percent) { SendMessageW(ProgressBar1, PBM_SETPOS, static_cast<WPARAM>(percent), 0); }
@@ -86,6 +135,8 @@ void TfrmMain::setRunning(bool running) {
     EnableWindow(btnFile, !running);
     EnableMenuItem(menInfo, id::menInfoFile, MF_BYCOMMAND | (running ? MF_GRAYED : MF_ENABLED));
     FBusy = running;
+    blockShutdown(running);
+    keepFocusUsable();
     POINT cursor{};
     GetCursorPos(&cursor);
     const HWND under = WindowFromPoint(cursor);

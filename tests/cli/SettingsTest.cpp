@@ -59,6 +59,18 @@ TEST(GetParamValue, CutsTheValueAt1000Characters) {
     EXPECT_EQ(getParamValue({"f:" + std::string(1000, 'w')}, "f:", ""), std::string(1000, 'w'));
 }
 
+// Items are UTF-8 (on Windows too, taken from the wide command line): the limit counts
+// characters, and a character is never cut in two.
+TEST(GetParamValue, CountsCharactersOfUtf8Items) {
+    std::string polish, mixed;
+    for (int i = 0; i < 1200; ++i) polish += "\u0142";  // two bytes each
+    for (int i = 0; i < 999; ++i) mixed += "x";
+    mixed += "\u6e2c\u8a66";  // three bytes each: the 1000th character is the first of them
+    EXPECT_EQ(getParamValue({"f:" + polish}, "f:", ""), polish.substr(0, 2000));
+    EXPECT_EQ(getParamValue({"f:" + mixed}, "f:", ""), mixed.substr(0, 1002));
+    EXPECT_EQ(getParamValue({"port:\u0141ukasz"}, "PORT:", ""), "\u0141ukasz");
+}
+
 struct Expected {
     bool checkUpdateClass = true;
     bool checkDeviceClass = true;
