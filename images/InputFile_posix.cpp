@@ -4,6 +4,7 @@
 #include "images/InputFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -20,7 +21,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // How often a FIFO without a writer is looked at again: it reports nothing a poll could wait for.
+// Also how soon a clock that a test runs ahead is noticed.
 constexpr std::chrono::milliseconds kWriterCheck{50};
+
+Clock::time_point steadyNow() { return Clock::now(); }
+
+std::atomic<InputClock> gNow{steadyNow};
 
 std::string reason(const char* what, int err) { return std::string(what) + ": " + std::strerror(err); }
 
@@ -41,6 +47,8 @@ struct InputFile::Handle {
     }
 };
 
+InputClock replaceInputClock(InputClock clock) { return gNow.exchange(clock ? clock : steadyNow); }
+
 InputFile::InputFile(const std::string& fileName, std::chrono::milliseconds waitLimit)
     : FHandle(std::make_unique<Handle>()), FWaitLimit(waitLimit) {
     FHandle->fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -53,7 +61,8 @@ InputFile::InputFile(const std::string& fileName, std::chrono::milliseconds wait
 InputFile::~InputFile() = default;
 
 std::size_t InputFile::read(char* buffer, std::size_t size) {
-    const auto deadline = Clock::now() + FWaitLimit;
+    const InputClock now = gNow.load();
+    const auto deadline = now() + FWaitLimit;
     for (;;) {
         const ssize_t n = ::read(FHandle->fd, buffer, size);
         if (n > 0) {
@@ -67,7 +76,7 @@ std::size_t InputFile::read(char* buffer, std::size_t size) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) throw InputError(reason("cannot read", errno));
 
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now());
         if (left.count() <= 0) {
             if (noWriterYet) throw InputError("nothing was written to it within " + limitText(FWaitLimit));
             throw InputError("no more data for " + limitText(FWaitLimit) + ": is it still being written?");

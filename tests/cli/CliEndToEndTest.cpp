@@ -534,6 +534,11 @@ TEST_P(CliBadFileImage, EndsBeforeThePortIsOpened) {
 const Texts kConversionErrorAt3 = {"Aborted because conversion error at line  3 !",
                                    "Aborted because conversion error!"};
 
+// The record line `j` with the last digit of its checksum changed.
+std::function<void(std::vector<std::string>&)> wrongChecksumAt(size_t j) {
+    return [j](auto& lines) { lines[j].back() = lines[j].back() == '0' ? '1' : '0'; };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, CliBadFileImage,
     ::testing::Values(
@@ -543,8 +548,12 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     43, kConversionErrorAt3},
         BadFileCase{"RecordLineWithEquals43", [](auto& lines) { lines[3][20] = '='; }, 43, kConversionErrorAt3},
+        BadFileCase{"WrongChecksumAtTheFirstLine43",
+                    wrongChecksumAt(0),
+                    43,
+                    {"Aborted because conversion error at line  0 !", "Aborted because conversion error!"}},
         BadFileCase{"WrongChecksumAtALateLine43",
-                    [](auto& lines) { lines[1000].back() = lines[1000].back() == '0' ? '1' : '0'; },
+                    wrongChecksumAt(1000),
                     43,
                     {"Aborted because conversion error at line  1000 !", "Aborted because conversion error!"}},
         BadFileCase{

@@ -97,27 +97,53 @@ TEST(CliJson, AFullRunIsOneObjectPerEvent) {
     EXPECT_EQ(o.err, "");
 }
 
-TEST(CliJson, AFailedRunSaysWhyAndHowItEnded) {
-    sim::SimOptions silent;
-    silent.silent = true;
-    sim::SimLogger logger(silent);
+// A run that keeps failing the same way: the restart names the cause, the outcome the end.
+struct GaveUpCase {
+    const char* name;
+    void (*fault)(sim::SimOptions&);
+    int code;
+    const char* after;  // the restart's cause
+    const char* text;
+    size_t identities;  // one for each run that got to know the logger
+};
+
+void PrintTo(const GaveUpCase& c, std::ostream* os) { *os << c.name; }
+
+class CliJsonGaveUp : public ::testing::TestWithParam<GaveUpCase> {};
+
+TEST_P(CliJsonGaveUp, AFailedRunSaysWhyAndHowItEnded) {
+    const GaveUpCase& c = GetParam();
+    sim::SimOptions options;
+    c.fault(options);
+    sim::SimLogger logger(options);
     const Output o = runCli({"--port", logger.slavePath(), "--json", "--max-restarts", "1"});
-    EXPECT_EQ(o.status, 30) << o.err;
+    EXPECT_EQ(o.status, c.code) << o.err;
     const std::vector<json> all = events(o.out);
 
     EXPECT_EQ(ofKind(all, "start").size(), 2u);
     const std::vector<json> restarts = ofKind(all, "restart");
     ASSERT_EQ(restarts.size(), 1u);
     EXPECT_EQ(restarts[0]["restarts"], 1);
-    EXPECT_EQ(restarts[0]["after"], "communication error");
-    EXPECT_TRUE(ofKind(all, "identity").empty()) << "a silent logger tells nothing";
+    EXPECT_EQ(restarts[0]["after"], c.after);
+    EXPECT_EQ(ofKind(all, "identity").size(), c.identities);
     ASSERT_FALSE(all.empty());
-    EXPECT_EQ(all.back(), (json{{"event", "outcome"},
-                                {"ending", "gave-up"},
-                                {"code", 30},
-                                {"text", "Gave up after 1 restart because of communication errors!"},
-                                {"exit_status", 30}}));
+    EXPECT_EQ(
+        all.back(),
+        (json{
+            {"event", "outcome"}, {"ending", "gave-up"}, {"code", c.code}, {"text", c.text}, {"exit_status", c.code}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CliJsonGaveUp,
+    ::testing::Values(GaveUpCase{"SilentLogger", [](sim::SimOptions& o) { o.silent = true; }, 30, "communication error",
+                                 "Gave up after 1 restart because of communication errors!", 0},
+                      GaveUpCase{"WrongEchoEveryTime",
+                                 [](sim::SimOptions& o) {
+                                     o.wrongEchoLine = 5;
+                                     o.wrongEchoAlways = true;
+                                 },
+                                 44, "programming error", "Gave up after 1 restart because of programming errors!", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliJson, APortThatWillNotOpenIsAnEventWithItsReason) {
     const Output o = runCli({"-p", "/dev/null", "--json"});

@@ -4,14 +4,17 @@
 
 #include <atomic>
 #include <csignal>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "images/InputFile.h"
 #include "images/UpdateFile.h"
 #include "images/UpdateFileSource.h"
 #include "images/uFWVersions.h"
@@ -197,6 +200,106 @@ TEST_P(UpdateFileWithoutAnEnd, EndsWithAnErrorAfterTheWaitLimit) {
 INSTANTIATE_TEST_SUITE_P(Writers, UpdateFileWithoutAnEnd,
                          ::testing::Values(EndlessWait{"NoWriter", false, "nothing was written to it within 300 ms"},
                                            EndlessWait{"StalledWriter", true, "no more data for 300 ms"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The program's own wait limit, on a clock that the test runs ahead of the steady clock: a pause
+// of the writer passes at once, and the reader sees it within one of its wait slices.
+std::atomic<Clock::rep> gClockAhead{0};
+std::atomic<int> gClockReadings{0};
+
+Clock::time_point clockRunAhead() {
+    ++gClockReadings;
+    return Clock::now() + Clock::duration(gClockAhead.load());
+}
+
+struct Pauses {
+    const char* name;
+    int parts;                                          // the file written in this many pieces
+    std::chrono::seconds pause;                         // between two pieces
+    std::optional<std::chrono::seconds> stallAtTheEnd;  // with the FIFO kept open; none: closed
+    const char* says;                                   // empty: the file reads like the regular file
+};
+
+void PrintTo(const Pauses& c, std::ostream* os) { *os << c.name; }
+
+class UpdateFileFromAPausingWriter : public UpdateFileThroughAPipe, public ::testing::WithParamInterface<Pauses> {
+protected:
+    void SetUp() override {
+        UpdateFileThroughAPipe::SetUp();
+        gClockAhead = 0;
+        gClockReadings = 0;
+        previousClock = replaceInputClock(clockRunAhead);
+    }
+    void TearDown() override {
+        replaceInputClock(previousClock);
+        UpdateFileThroughAPipe::TearDown();
+    }
+
+    // Writes the file in pieces. A pause runs the clock ahead while the reader waits with
+    // nothing to read: once it has taken everything and looked at the clock twice (then the
+    // read it waits in has begun), and until it has looked once more.
+    void writePieces(const Pauses& c, const std::atomic<bool>& readerDone) {
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        auto waitFor = [&](auto done) {
+            while (!readerDone && !done()) std::this_thread::sleep_for(Millis(1));
+        };
+        auto readingsAfter = [](int count) {
+            const int from = gClockReadings;
+            return [=] { return gClockReadings >= from + count; };
+        };
+        auto pause = [&](std::chrono::seconds length) {
+            waitFor([&] {
+                int queued = 0;
+                return ::ioctl(fd, FIONREAD, &queued) == 0 && queued == 0;
+            });
+            waitFor(readingsAfter(2));
+            gClockAhead += Clock::duration(length).count();
+            waitFor(readingsAfter(1));
+        };
+        const std::size_t piece = file.text.size() / c.parts + 1;
+        for (int i = 0; i < c.parts; ++i) {
+            if (i > 0) pause(c.pause);
+            writeAll(fd, file.text.substr(i * piece, piece));
+        }
+        if (c.stallAtTheEnd) pause(*c.stallAtTheEnd);
+        ::close(fd);
+    }
+
+    InputClock previousClock = nullptr;
+};
+
+// Through the program's own path, with its own limit: the limit holds for each pause, not for
+// the whole file, and a pause beyond it ends the run with the limit named.
+TEST_P(UpdateFileFromAPausingWriter, WaitsUpToTheLimitForEachPause) {
+    const Pauses& c = GetParam();
+    std::atomic<bool> readerDone{false};
+    std::thread writer([&] { writePieces(c, readerDone); });
+    ImageStore store;
+    std::string message;
+    withHangGuard([&] {
+        try {
+            prepareSource(store, fifo);
+        } catch (const UpdateFileError& e) {
+            message = e.what();
+        }
+        readerDone = true;
+    });
+    writer.join();
+    if (std::string(c.says).empty()) {
+        EXPECT_EQ(message, "");
+        expectTheRegularFilesImage(store);
+        return;
+    }
+    EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    EXPECT_NE(message.find("(file " + fifo + ")"), std::string::npos) << message;
+}
+
+using std::chrono::seconds;
+INSTANTIATE_TEST_SUITE_P(Writers, UpdateFileFromAPausingWriter,
+                         ::testing::Values(Pauses{"PausesShorterThanTheLimit", 4, seconds(25), std::nullopt, ""},
+                                           Pauses{"StallLongerThanTheLimit", 2, seconds(25), seconds(31),
+                                                  "no more data for 30 s"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -339,6 +339,7 @@ const std::vector<FileCase>& fileCases() {
          true},
         {"BlankLine", {embeddedLine(0), "", kEnd}, 3, false, {{12, 1}, {10, 43}}, false},
         {"RecordLineWithEquals", embeddedImageWith(1, 20, '='), 3, false, {{12, 1}, {10, 43}}, false},
+        {"WrongChecksumAtTheFirstLine", wrongChecksumAt(0), 3, false, {{12, 0}, {10, 43}}, false},
         {"WrongChecksumAtALateLine", wrongChecksumAt(1000), 3, false, {{12, 1000}, {10, 43}}, false},
         {"NoEndLine", withoutTheEndLine(), 3, false, {{10, 42}}, false},
         {"EmptyLineAfterTheEnd", {embeddedLine(0), kEnd, ""}, 3, false, {{10, 42}}, false},

@@ -142,7 +142,6 @@ TEST_F(LineRatePortTest, HangUpWhileAnAnswerArrivesFailsTheRead) {
     EXPECT_LT(took, Millis(readTimeoutMs(sizeof buf))) << "ran into the time-out";
 }
 
-
 // A logger on the other end of the line: takes one request of `line.size()` characters and
 // echoes it once the request has crossed the line, at line rate, or all at once as a program on
 // a pseudo-terminal would. Returns how long after the answer's last character the read ended.
@@ -191,6 +190,25 @@ TEST_F(EchoExchangeTest, ALineThatTurnsFastIsNoLongerSleptOn) {
     Clock::duration lastThree{};
     for (int i = 0; i < 3; ++i) lastThree += exchange(false);
     EXPECT_LT(lastThree, 2 * kRequestCrosses) << "the reads still slept for the line time";
+}
+
+// Once the port sleeps before it looks, a logger that falls silent still ends the read by the
+// time-out rule, counted from the read's start: the sleep must not push the deadline back, or
+// every retry of a silent logger would take twice as long.
+TEST_F(EchoExchangeTest, ASilentAnswerAfterLineRateAnswersEndsAtTheDeadline) {
+    for (int i = 0; i < 3; ++i) exchange(true);
+    const auto line = numbered(kLine);
+    const Millis deadline{readTimeoutMs(kLine)};
+    std::vector<uint8_t> got(kLine);
+    size_t written = 0;
+    size_t received = 0;
+    ASSERT_TRUE(port->write(line.data(), line.size(), written));
+    const auto start = Clock::now();
+    ASSERT_TRUE(port->read(got.data(), kLine, received));
+    const auto took = elapsedSince(start);
+    EXPECT_EQ(received, 0u);
+    EXPECT_GE(took, deadline);
+    EXPECT_LT(took, deadline + kDeadlineSlack);
 }
 
 }  // namespace

@@ -45,13 +45,14 @@ PortOpenFailure reasonOfOpenIn(Opener opener, const std::string& path) {
 
 bool isRoot() { return ::geteuid() == 0; }
 
-TEST(SerialPortOpenReason, AnotherUsersPortIsPermissionDenied) {
-    if (!isRoot()) GTEST_SKIP() << "needs root to switch users";
+// Root opens whatever the permissions say: the open is tried by an ordinary user either way.
+TEST(SerialPortOpenReason, APortThisUserMayNotOpenIsPermissionDenied) {
+    const Opener ordinaryUser = isRoot() ? Opener::Nobody : Opener::ThisUser;
     PtyPair pty;
-    ASSERT_EQ(::chmod(pty.slavePath().c_str(), 0600), 0);  // owned by root, as a port of group dialout is not ours
-    EXPECT_EQ(reasonOfOpenIn(Opener::Nobody, pty.slavePath()), PortOpenFailure::PermissionDenied);
+    ASSERT_EQ(::chmod(pty.slavePath().c_str(), 0), 0);  // as a port of group dialout is to a user outside it
+    EXPECT_EQ(reasonOfOpenIn(ordinaryUser, pty.slavePath()), PortOpenFailure::PermissionDenied);
     ASSERT_EQ(::chmod(pty.slavePath().c_str(), 0666), 0);
-    EXPECT_EQ(reasonOfOpenIn(Opener::Nobody, pty.slavePath()), PortOpenFailure::None);
+    EXPECT_EQ(reasonOfOpenIn(ordinaryUser, pty.slavePath()), PortOpenFailure::None);
 }
 
 // Another program holding the port, in a process of its own, until this object goes.
