@@ -21,6 +21,7 @@ public:
     Updater& app() { return *FApp; }
     ScopedRegistryKey& ports() { return FPorts; }
     std::wstring startText() const;
+    const std::wstring& port() const { return FSetup.port; }
 
     // Idle: Update and the port box offered, Close shown, Cancel hidden, the idle title.
     void checkIdle(const std::string& when);
