@@ -14,6 +14,8 @@ inline constexpr wchar_t kInfoClass[] = L"TfrmInfo";
 // (WM_APP + 1): WM_USER and the numbers above it are the dialog manager's (DM_GETDEFID is
 // WM_USER, sent on every Enter) and the common controls'.
 constexpr unsigned kNotificationMessage = 0x8001;
+// The main window brings its modal box to the front after an activation (WM_APP + 2).
+constexpr unsigned kShowModalBoxMessage = 0x8002;
 
 namespace id {
 // Main window.

@@ -219,14 +219,14 @@ LRESULT TfrmMain::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_COMMAND: onCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
         case kNotificationMessage: WMUser(wParam, lParam); return 0;
+        case kShowModalBoxMessage: showModalBox(); return 0;
+        case WM_SIZE:
+            // Restored from the task bar while a box has it closed to input: the box to the front.
+            if (wParam == SIZE_RESTORED && !IsWindowEnabled(FHandle)) PostMessageW(FHandle, kShowModalBoxMessage, 0, 0);
+            break;
         case DM_GETDEFID: return defaultButtonId();
         case DM_SETDEFID: return TRUE;  // the default button is the focused one (see defaultButtonId)
-        case WM_ACTIVATE:
-            if (LOWORD(wParam) == WA_INACTIVE)
-                WMActivate(false);
-            else if (!HIWORD(wParam))  // not while minimized
-                WMActivate(true);
-            return 0;
+        case WM_ACTIVATE: WMActivate(LOWORD(wParam) != WA_INACTIVE, HIWORD(wParam) != 0); return 0;
         case WM_QUERYENDSESSION: return mayEndSession() ? TRUE : FALSE;
         case WM_TIMER: WMTimer(static_cast<UINT_PTR>(wParam)); return 0;
         case WM_MOVE: WMMove(); return 0;

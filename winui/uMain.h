@@ -86,7 +86,8 @@ private:
     LRESULT defaultButtonId() const;  // DM_GETDEFID
     HWND controlOf(HWND focus) const;
     bool canTakeFocus(HWND control) const;
-    void WMActivate(bool active);
+    void WMActivate(bool active, bool minimized);
+    void showModalBox();
     void keepFocusUsable();
 
     // uMainRun.cpp: clicks, notifications, closing, the end of the session, and the view operations.

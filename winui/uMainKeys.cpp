@@ -4,6 +4,8 @@
 // nothing; Alt+F4 is the close box's way, through the close question.
 #include "winui/uMain.h"
 
+#include "winui/ControlIds.h"
+
 namespace ardel::win {
 
 namespace {
@@ -32,17 +34,51 @@ LRESULT TfrmMain::defaultButtonId() const {
 
 // Leaving the window remembers the focused control, coming back restores it; else the port
 // box while idle, the window itself during a run (never Cancel, which Enter would press).
-void TfrmMain::WMActivate(bool active) {
+void TfrmMain::WMActivate(bool active, bool minimized) {
     if (!active) {
         if (const HWND control = controlOf(GetFocus())) FFocus = control;
         return;
     }
+    if (!IsWindowEnabled(FHandle)) {
+        // A box closed the window to input: the box takes the activation, once this one is done.
+        PostMessageW(FHandle, kShowModalBoxMessage, 0, 0);
+        return;
+    }
+    if (minimized) return;
     if (canTakeFocus(FFocus))
         SetFocus(FFocus);
     else if (!FController->active() && canTakeFocus(cbxPort))
         SetFocus(cbxPort);
     else
         SetFocus(FHandle);
+}
+
+namespace {
+// A shown window that `owner` owns and that takes input: the box that closed `owner` to input.
+HWND modalBoxOf(HWND owner) {
+    struct Search {
+        HWND owner;
+        HWND found = nullptr;
+    } search{owner};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM param) {
+            auto* s = reinterpret_cast<Search*>(param);
+            if (GetWindow(w, GW_OWNER) != s->owner || !IsWindowVisible(w) || !IsWindowEnabled(w)) return TRUE;
+            s->found = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+}  // namespace
+
+void TfrmMain::showModalBox() {
+    if (IsWindowEnabled(FHandle) || IsIconic(FHandle)) return;
+    const HWND box = modalBoxOf(FHandle);
+    if (!box) return;
+    SetWindowPos(box, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetActiveWindow(box);
 }
 
 // A focused control that a state change closed or hid gives the focus to the window itself.

@@ -61,6 +61,9 @@ LRESULT TfrmMessage::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) FDone = true;
             return 0;
         case WM_CLOSE: FDone = true; return 0;
+        case WM_ACTIVATE:  // "OK" keeps the focus, also when the box is brought back to the front
+            if (LOWORD(wParam) != WA_INACTIVE) SetFocus(Button1);
+            return 0;
         default: return Window::handleMessage(msg, wParam, lParam);
     }
 }

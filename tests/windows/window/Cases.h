@@ -20,5 +20,7 @@ void closeCase(const CaseSetup& setup);
 void restartCase(const CaseSetup& setup);
 void internCase(const CaseSetup& setup);
 void keysCase(const CaseSetup& setup);
+void minimizeCase(const CaseSetup& setup);
+void endSessionCase(const CaseSetup& setup);
 
 }  // namespace ardel::wintest

@@ -56,17 +56,6 @@ void checkPortChanges(Session& s, bool idle) {
     SendMessageW(box, CB_SHOWDROPDOWN, FALSE, 0);
 }
 
-// "Update", "Yes", and the run under way to `percent`; false when it did not get there.
-bool runUpTo(Session& s, int percent) {
-    Updater& app = s.app();
-    if (!app.started()) return false;
-    click(app.control(id::btnProg));
-    app.answer(text::kSaveQuestion, id::Yes);
-    if (!s.waitForRunning()) return false;
-    const HWND bar = app.control(id::ProgressBar1);
-    return waitFor([&] { return progressOf(bar) >= percent; }, kRunLimit,
-                   "progress of " + std::to_string(percent) + " %");
-}
 }  // namespace
 
 void updateCase(const CaseSetup& setup) {
@@ -113,7 +102,7 @@ void updateCase(const CaseSetup& setup) {
 
 void cancelCase(const CaseSetup& setup) {
     Session s(setup, false);
-    if (!runUpTo(s, 5)) return;
+    if (!s.runUpTo(5)) return;
     Updater& app = s.app();
     const HWND bar = app.control(id::ProgressBar1);
     checkPortChanges(s, false);
@@ -129,7 +118,7 @@ void cancelCase(const CaseSetup& setup) {
 
 void closeCase(const CaseSetup& setup) {
     Session s(setup, false);
-    if (!runUpTo(s, 3)) return;
+    if (!s.runUpTo(3)) return;
     Updater& app = s.app();
     const HWND bar = app.control(id::ProgressBar1);
 

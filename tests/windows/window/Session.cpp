@@ -10,6 +10,7 @@ namespace id = ardel::win::id;
 namespace {
 constexpr const char* kSerialComm = "HARDWARE\\DEVICEMAP\\SERIALCOMM";
 constexpr const char* kArdelKey = "Software\\Tavenor\\Ardel";
+constexpr auto kRunLimit = 120s;  // only catches a hang
 }  // namespace
 
 Session::Session(const CaseSetup& setup, bool intern, const std::wstring& items, DWORD dpi)
@@ -57,6 +58,16 @@ bool Session::waitForRunning() {
                    !isEnabled(a.control(id::btnProg)) && !isEnabled(a.control(id::cbxPort));
         },
         10s, "the running state (Cancel shown, Update and the port box closed)");
+}
+
+bool Session::runUpTo(int percent) {
+    Updater& a = app();
+    if (!a.started()) return false;
+    click(a.control(id::btnProg));
+    a.answer(text::kSaveQuestion, id::Yes);
+    if (!waitForRunning()) return false;
+    const HWND bar = a.control(id::ProgressBar1);
+    return waitFor([&] { return progressOf(bar) >= percent; }, kRunLimit, "progress of " + std::to_string(percent) + " %");
 }
 
 void Session::closeIdle() {

@@ -27,6 +27,9 @@ public:
     void checkIdle(const std::string& when);
     // Running: Update and the port box closed, Cancel instead of Close.
     bool waitForRunning();
+    // "Update", "Yes" to the save question, and the run under way to `percent`; false when it
+    // did not get there.
+    bool runUpTo(int percent);
     // Clicks Close while idle: no question, and the program ends with status 0.
     void closeIdle();
 
