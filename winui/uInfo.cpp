@@ -77,12 +77,11 @@ void TfrmInfo::fillRows() {
 }
 
 // Each column as wide as the wider of its header and its contents, plus a little. Fitting the
-// header makes the last column fill the list's width: the list is made narrow first, or the
-// overview would grow each time it is opened.
+// header makes the last column fill the rest of the list's width, and the overview would grow
+// each time it is opened: an empty column stands last while the columns are measured.
 int TfrmInfo::sizeColumns() {
-    RECT list{};
-    GetClientRect(ListView1, &list);
-    SetWindowPos(ListView1, nullptr, 0, 0, 0, list.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    LVCOLUMNW filler{};
+    ListView_InsertColumn(ListView1, kOverviewColumns, &filler);
     const int extra = scaled(kColumnExtra, windowDpi(FHandle));
     int sum = 0;
     for (int c = 0; c < kOverviewColumns; ++c) {
@@ -92,6 +91,7 @@ int TfrmInfo::sizeColumns() {
         ListView_SetColumnWidth(ListView1, c, width);
         sum += width;
     }
+    ListView_DeleteColumn(ListView1, kOverviewColumns);
     return sum;
 }
 

@@ -22,5 +22,6 @@ void internCase(const CaseSetup& setup);
 void keysCase(const CaseSetup& setup);
 void minimizeCase(const CaseSetup& setup);
 void endSessionCase(const CaseSetup& setup);
+void unicodeFileCase(const CaseSetup& setup);
 
 }  // namespace ardel::wintest

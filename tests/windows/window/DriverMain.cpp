@@ -32,6 +32,7 @@ int wmain(int argc, wchar_t** argv) {
         {L"update", updateCase},   {L"cancel", cancelCase}, {L"close", closeCase},
         {L"restart", restartCase}, {L"intern", internCase}, {L"keys", keysCase},
         {L"minimize", minimizeCase}, {L"end-session", endSessionCase},
+        {L"unicode-file", unicodeFileCase},
     };
     const auto found = cases.find(argv[1]);
     if (found == cases.end()) {

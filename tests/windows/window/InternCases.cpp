@@ -25,10 +25,16 @@ long countOf(const std::vector<std::wstring>& lines, const std::wstring& line) {
     return static_cast<long>(std::count(lines.begin(), lines.end(), line));
 }
 
-// Info -> "Firmware" or "File version" opened the overview: its rows, then "OK".
-std::vector<std::vector<std::wstring>> readOverview(Updater& app, const std::string& stage) {
+// Info -> "Firmware" or "File version" opened the overview: its rows, then "OK". `width`
+// receives the overview's outer width.
+std::vector<std::vector<std::wstring>> readOverview(Updater& app, const std::string& stage, long* width = nullptr) {
     HWND overview = nullptr;
     if (!waitFor([&] { return (overview = app.window(win::kInfoClass)) != nullptr; }, 10s, "the overview")) return {};
+    if (width) {
+        RECT r{};
+        GetWindowRect(overview, &r);
+        *width = r.right - r.left;
+    }
     checkEqual(textOf(overview), L"Overview", "overview caption");
     const HWND list = findControl(overview, id::ListView1);
     const std::vector<std::wstring> titles = listViewColumns(list, app.processId(), kOverviewColumns);
@@ -79,7 +85,39 @@ void chooseFile(Updater& app, const std::wstring& file, const std::string& stage
     click(GetDlgItem(dialog, IDOK));  // the dialog's own button: controls inside it use ID 1 too
     waitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10s, "the open dialog to close");
 }
+constexpr auto kRunLimit = 120s;  // only catches a hang
 }  // namespace
+
+// "File" with an update file in a folder named as user folders are, after people: the open
+// dialog's wide name reaches the file unchanged, and the file is installed.
+void unicodeFileCase(const CaseSetup& setup) {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"\u0141ukasz \u6e2c\u8a66";
+    const std::wstring file = folder + L"\\fw.upd";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    if (!CopyFileW(setup.firmware.c_str(), file.c_str(), FALSE)) return fail("cannot copy the update file");
+    {
+        Session s(setup, true, L"f:+");
+        Updater& app = s.app();
+        if (app.started()) {
+            click(app.control(id::btnFile));
+            chooseFile(app, file, "open-dialog");
+            checkEqual(app.waitForInfo(kRunLimit), text::kSuccess, "information box at the end");
+            checkEqual(countOf(app.log(), text::kCheck), 1, "the file's image was compared");
+            screenshot("success");
+            app.closeInfo();
+            command(app.main(), id::menInfoFile);
+            chooseFile(app, file, "open-dialog-file-version");
+            check(readOverview(app, "overview") == std::vector<std::vector<std::wstring>>{kEmbeddedRow, kEmbeddedRow},
+                  "overview after \"File version\": the file's row, then the embedded image");
+            s.checkIdle("after the update");
+            s.closeIdle();
+        }
+    }
+    DeleteFileW(file.c_str());
+    RemoveDirectoryW(folder.c_str());
+}
 
 // A silent logger, in internal mode: notification 13, the run restarted after its wait, and
 // Cancel during a later wait ends the next run at once. First the log window, which follows the
@@ -150,8 +188,15 @@ void internCase(const CaseSetup& setup) {
     app.closeInfo();
 
     command(app.main(), id::menInfoFirmware);
-    const auto embedded = readOverview(app, "overview");
+    long firstWidth = 0;
+    const auto embedded = readOverview(app, "overview", &firstWidth);
     check(embedded == std::vector<std::vector<std::wstring>>{kEmbeddedRow}, "overview: the embedded image only");
+    for (int again = 2; again <= 3; ++again) {
+        command(app.main(), id::menInfoFirmware);
+        long width = 0;
+        readOverview(app, "overview-" + std::to_string(again), &width);
+        checkEqual(width, firstWidth, "the overview's width when opened again (" + std::to_string(again) + ")");
+    }
 
     command(app.main(), id::menInfoFile);
     chooseFile(app, setup.firmware, "open-dialog");
