@@ -116,9 +116,31 @@ void cancelCase(const CaseSetup& setup) {
     s.closeIdle();
 }
 
+namespace {
+// The window goes only once the cancelled worker has closed the port, and answers messages
+// while it waits: a probe sent to it never waits longer than this. (A window that waited for
+// the worker without answering would hold up a probe for the rest of the logger's 300 ms.)
+constexpr auto kResponsive = 50ms;
+
+// Probes the window until it is gone; false when it once did not answer in time.
+bool answersUntilGone(HWND window) {
+    bool answered = true;
+    while (IsWindow(window)) {
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(kResponsive.count()), &result) &&
+            GetLastError() == ERROR_TIMEOUT && IsWindow(window))
+            answered = false;
+        Sleep(5);
+    }
+    return answered;
+}
+}  // namespace
+
+// The logger takes 300 ms per line, so that the worker is mostly waiting for an answer when
+// the cancel comes.
 void closeCase(const CaseSetup& setup) {
     Session s(setup, false);
-    if (!s.runUpTo(3)) return;
+    if (!s.runUpTo(1)) return;
     Updater& app = s.app();
     const HWND bar = app.control(id::ProgressBar1);
 
@@ -131,9 +153,10 @@ void closeCase(const CaseSetup& setup) {
 
     // "Yes" ends the run and the program.
     PostMessageW(app.main(), WM_CLOSE, 0, 0);
-    app.waitForQuestion();
+    const HWND question = app.waitForQuestion();
     screenshot("question");
-    app.answer(text::kCloseQuestion, id::Yes);
+    click(findControl(question, id::Yes));
+    check(answersUntilGone(app.main()), "the window answers while the cancelled worker ends");
     DWORD code = 1;
     check(app.waitForExit(20s, code), "the program ends after \"Yes\"");
     checkEqual(static_cast<long>(code), 0, "exit status");
