@@ -35,6 +35,13 @@ int screenDpi() { return qEnvironmentVariableIntValue("ARDEL_SCREEN_DPI"); }
 // Design pixels as device pixels on this screen; one pixel either way is rounding.
 int devicePixels(int design) { return static_cast<int>(std::lround(design * deviceScaleFor(screenDpi()))); }
 
+// The main window's font as the bundled face draws it at design size.
+QFont designFace() {
+    QFont font("Microsoft Sans Serif");
+    font.setPixelSize(14);
+    return font;
+}
+
 bool nearly(int actual, int expected) { return std::abs(actual - expected) <= 1; }
 
 // Qt places windows in its own pixels, each of them device-pixel-ratio device pixels: a window
@@ -121,7 +128,11 @@ void DesktopWindowTest::mainWindowIsScaledWithTheScreen() {
     const double ratio = h.main().devicePixelRatioF();
     QCOMPARE(clientOnScreen(h.main()).width(), devicePixels(444));
     QVERIFY(nearly(qRound(h.main().Panel1->height() * ratio), devicePixels(201)));
-    QVERIFY(nearly(qRound(h.main().font().pixelSize() * ratio), devicePixels(14)));
+    // Texts grow with the window: as wide as the design face draws them at design size, scaled.
+    const QString text = "Update ARDEL33 V3.80 succesfully completed.";
+    const double designWidth = QFontMetricsF(designFace()).horizontalAdvance(text) * deviceScaleFor(screenDpi());
+    const double width = QFontMetricsF(h.main().font()).horizontalAdvance(text) * ratio;
+    QVERIFY2(std::abs(width / designWidth - 1) < 0.05, qPrintable(QString("%1 for %2").arg(width).arg(designWidth)));
     QVERIFY(nearly(qRound(h.main().btnClose->width() * ratio), devicePixels(139)));
     QCOMPARE(captionOnScreen(h.main()), kTitle);
 }
