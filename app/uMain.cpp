@@ -36,6 +36,8 @@ constexpr int kFileButtonGap = 8;
 QPushButton* makeButton(const QString& text, const char* name, const QRect& geometry, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
+    // Enter presses the focused button, as in a dialog (outside one, QPushButton ignores Enter).
+    b->setAutoDefault(true);
     b->setGeometry(scaled(geometry));
     return b;
 }

@@ -59,7 +59,13 @@ void TfrmMain::closeEvent(QCloseEvent* e) {
 // "File" and "File version" are closed too during a run: they write the image store the
 // worker reads.
 void TfrmMain::setRunning(bool on) {
-    if (on) ProgressBar1->setValue(0);
+    if (on) {
+        ProgressBar1->setValue(0);
+        // The control that had the keys closes now; Qt would hand them on to the next one,
+        // Cancel among them, so that a second Enter would cancel the run. The window keeps
+        // them, where Enter does nothing; Tab reaches Cancel.
+        Panel1->setFocus(Qt::OtherFocusReason);
+    }
     btnProg->setEnabled(!on);
     btnClose->setVisible(!on);
     btnCancel->setVisible(on);
