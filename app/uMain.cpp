@@ -1,6 +1,7 @@
 #include "app/uMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -259,10 +260,13 @@ void TfrmMain::addLog(const std::string& text) {
 // The reason goes to the log only: the three channels of outcome 10 keep their text.
 void TfrmMain::explainPortFailure(const PortOpenError&, const std::string& advice) { addLog(advice); }
 
+// A run can end while the window is minimized or behind others: the box comes where the
+// restored window will be, and the task bar asks for attention until the window is active.
 void TfrmMain::showInfo(const std::string& text) {
     const QString shown = QString::fromStdString(text);
+    QApplication::alert(this);
     if (FMessage) {
-        const QRect g = outerGeometry(*this);
+        const QRect g = restoredOuterGeometry(*this);
         FMessage->showMsg(shown, g.left(), g.top(), g.width(), g.height());
     } else {
         QMessageBox::information(nullptr, QString(), shown);

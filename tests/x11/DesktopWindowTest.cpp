@@ -59,11 +59,6 @@ QByteArray rects(const QRect& main, const QRect& other) {
     return text.toUtf8();
 }
 
-// Mapped, and framed by the window manager.
-bool waitFramed(const QWidget& w) {
-    return QTest::qWaitFor([&] { return viewableOnScreen(w) && outerOnScreen(w) != clientOnScreen(w); }, kSettleMs);
-}
-
 // Gives the windows time to get where they belong; the comparisons that follow say what is wrong.
 template <typename Condition>
 void settle(Condition condition) {
@@ -87,18 +82,6 @@ HarnessSetup internal() {
     return s;
 }
 
-// Runs `answer` on the next modal message box, once it is on screen.
-void whenQuestionShown(std::function<void(QMessageBox&)> answer) {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            poll->deleteLater();
-            poll->stop();
-            answer(*box);
-        }
-    });
-    poll->start(10);
-}
 }  // namespace
 
 class DesktopWindowTest : public QObject {
@@ -124,7 +107,7 @@ void DesktopWindowTest::initTestCase() {
 void DesktopWindowTest::mainWindowIsScaledWithTheScreen() {
     WindowHarness h;
     h.showAndSettle();
-    QVERIFY(waitFramed(h.main()));
+    QVERIFY(waitFramed(h.main(), kSettleMs));
     const double ratio = h.main().devicePixelRatioF();
     QCOMPARE(clientOnScreen(h.main()).width(), devicePixels(444));
     QVERIFY(nearly(qRound(h.main().Panel1->height() * ratio), devicePixels(201)));
@@ -140,8 +123,8 @@ void DesktopWindowTest::mainWindowIsScaledWithTheScreen() {
 void DesktopWindowTest::logWindowDocksUnderTheMainWindow() {
     WindowHarness h(internal());
     h.showAndSettle();
-    QVERIFY(waitFramed(h.main()));
-    QVERIFY(waitFramed(h.log()));
+    QVERIFY(waitFramed(h.main(), kSettleMs));
+    QVERIFY(waitFramed(h.log(), kSettleMs));
     settle([&] { return logDocked(h); });
     const QRect main = outerOnScreen(h.main());
     const QRect log = outerOnScreen(h.log());
@@ -161,7 +144,7 @@ void DesktopWindowTest::logWindowDocksUnderTheMainWindow() {
 void DesktopWindowTest::logWindowRefusesTheClose() {
     WindowHarness h(internal());
     h.showAndSettle();
-    QVERIFY(waitFramed(h.log()));
+    QVERIFY(waitFramed(h.log(), kSettleMs));
     bool closeArrived = false;
     struct CloseSpy : QObject {
         bool& seen;
@@ -186,11 +169,11 @@ void DesktopWindowTest::informationBoxSitsInTheLowerPartOfTheMainWindow() {
     WindowHarness h(std::move(setup));
     h.showAndSettle();
     h.startScriptedRun();
-    QVERIFY(waitFramed(h.main()));
+    QVERIFY(waitFramed(h.main(), kSettleMs));
     QRect main, box;
     QString caption;
     h.whileMessageShown = [&](QDialog& d) {
-        QVERIFY(waitFramed(d));
+        QVERIFY(waitFramed(d, kSettleMs));
         const auto placed = [&] {
             main = outerOnScreen(h.main());
             box = outerOnScreen(d);
@@ -213,11 +196,11 @@ void DesktopWindowTest::informationBoxSitsInTheLowerPartOfTheMainWindow() {
 void DesktopWindowTest::overviewHasTheMainWindowsTopAndHeight() {
     WindowHarness h;
     h.showAndSettle();
-    QVERIFY(waitFramed(h.main()));
+    QVERIFY(waitFramed(h.main(), kSettleMs));
     QRect main, overview;
     QString caption;
     h.whileOverviewShown = [&](QDialog& d) {
-        QVERIFY(waitFramed(d));
+        QVERIFY(waitFramed(d, kSettleMs));
         settle([&] {
             main = outerOnScreen(h.main());
             overview = outerOnScreen(d);
@@ -241,8 +224,8 @@ void DesktopWindowTest::runShowsItsProgressInTheMainWindowsCaption() {
     WindowHarness h(std::move(setup));
     h.setPortText(QString::fromStdString(sim.slavePath()));
     h.showAndSettle();
-    QVERIFY(waitFramed(h.main()));
-    QVERIFY(waitFramed(h.log()));
+    QVERIFY(waitFramed(h.main(), kSettleMs));
+    QVERIFY(waitFramed(h.log(), kSettleMs));
     h.click("btnProg");
 
     QVERIFY(QTest::qWaitFor([&] { return h.main().ProgressBar1->value() >= 40; }, kRunEndMs));
@@ -254,7 +237,7 @@ void DesktopWindowTest::runShowsItsProgressInTheMainWindowsCaption() {
     // Closing during the run asks first; "No" keeps it running.
     QString confirmCaption;
     whenQuestionShown([&](QMessageBox& box) {
-        if (waitFramed(box)) confirmCaption = captionOnScreen(box);
+        if (waitFramed(box, kSettleMs)) confirmCaption = captionOnScreen(box);
         if (screenDpi() == 96) saveDesktopPicture("desktop-close-question", {&h.main(), &box});
         QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
     });
@@ -263,7 +246,7 @@ void DesktopWindowTest::runShowsItsProgressInTheMainWindowsCaption() {
     QVERIFY(h.main().running());
 
     h.whileMessageShown = [&](QDialog& box) {
-        if (waitFramed(box) && screenDpi() == 96)
+        if (waitFramed(box, kSettleMs) && screenDpi() == 96)
             saveDesktopPicture("desktop-update-done", {&h.main(), &h.log(), &box});
     };
     QVERIFY(h.waitForIdle(kRunEndMs));
