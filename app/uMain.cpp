@@ -1,6 +1,7 @@
 #include "app/uMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -36,6 +37,8 @@ constexpr int kFileButtonGap = 8;
 QPushButton* makeButton(const QString& text, const char* name, const QRect& geometry, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
+    // Enter presses the focused button, as in a dialog (outside one, QPushButton ignores Enter).
+    b->setAutoDefault(true);
     b->setGeometry(scaled(geometry));
     return b;
 }
@@ -60,6 +63,7 @@ TfrmMain::TfrmMain(MainServices services)
     });
 
     FormCreate();
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &TfrmMain::commitData, Qt::DirectConnection);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect r(QPoint(0, 0), size());
@@ -257,10 +261,13 @@ void TfrmMain::addLog(const std::string& text) {
 // The reason goes to the log only: the three channels of outcome 10 keep their text.
 void TfrmMain::explainPortFailure(const PortOpenError&, const std::string& advice) { addLog(advice); }
 
+// A run can end while the window is minimized or behind others: the box comes where the
+// restored window will be, and the task bar asks for attention until the window is active.
 void TfrmMain::showInfo(const std::string& text) {
     const QString shown = QString::fromStdString(text);
+    QApplication::alert(this);
     if (FMessage) {
-        const QRect g = outerGeometry(*this);
+        const QRect g = restoredOuterGeometry(*this);
         FMessage->showMsg(shown, g.left(), g.top(), g.width(), g.height());
     } else {
         QMessageBox::information(nullptr, QString(), shown);

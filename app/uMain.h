@@ -21,6 +21,7 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class QSessionManager;
 
 namespace ardel {
 
@@ -73,6 +74,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private slots:
+    // The desktop session is about to end (log-off, shut-down).
+    void commitData(QSessionManager& manager);
     void btnProgClick();
     void btnCancelClick();
     void btnCloseClick();

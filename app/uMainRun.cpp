@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSessionManager>
 #include <QTimer>
 
 #include "app/NotificationPoster.h"
@@ -19,6 +20,20 @@ constexpr int kCloseRetryMs = 20;  // how often a close looks whether the cancel
 }
 
 void TfrmMain::btnProgClick() { FController->updateClicked(); }
+
+// Ending the session would kill a running update half-way, leaving the logger without
+// firmware: while a run is active the shut-down is refused, where the session manager lets
+// the program interact (only then can it cancel), and the window asks for attention. When
+// idle, or when the run ended while the manager was asked, the session may end.
+void TfrmMain::commitData(QSessionManager& manager) {
+    if (!running() || !manager.allowsInteraction()) return;
+    if (!running()) {
+        manager.release();
+        return;
+    }
+    manager.cancel();
+    QApplication::alert(this);
+}
 
 void TfrmMain::btnCancelClick() { FController->cancel(); }
 
@@ -59,7 +74,13 @@ void TfrmMain::closeEvent(QCloseEvent* e) {
 // "File" and "File version" are closed too during a run: they write the image store the
 // worker reads.
 void TfrmMain::setRunning(bool on) {
-    if (on) ProgressBar1->setValue(0);
+    if (on) {
+        ProgressBar1->setValue(0);
+        // The control that had the keys closes now; Qt would hand them on to the next one,
+        // Cancel among them, so that a second Enter would cancel the run. The window keeps
+        // them, where Enter does nothing; Tab reaches Cancel.
+        Panel1->setFocus(Qt::OtherFocusReason);
+    }
     btnProg->setEnabled(!on);
     btnClose->setVisible(!on);
     btnCancel->setVisible(on);

@@ -5,19 +5,26 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/BundledFonts.h"
+#include "ui/ScaledFont.h"
 
 namespace ardel {
 
 double deviceScaleFor(double dpi) { return std::max(1.0, dpi / kDesignDpi); }
 
-double designScale() {
+namespace {
+double screenRatio() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return 1.0;
-    // Qt reports the logical DPI relative to its own scaling; the product is the screen's.
-    const double ratio = screen->devicePixelRatio();
-    return deviceScaleFor(screen->logicalDotsPerInch() * ratio) / ratio;
+    return screen ? screen->devicePixelRatio() : 1.0;
 }
+
+double screenDeviceScale() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    // Qt reports the logical DPI relative to its own scaling; the product is the screen's.
+    return screen ? deviceScaleFor(screen->logicalDotsPerInch() * screen->devicePixelRatio()) : 1.0;
+}
+}  // namespace
+
+double designScale() { return screenDeviceScale() / screenRatio(); }
 
 int scaled(int designPixels) { return static_cast<int>(std::lround(designPixels * designScale())); }
 
@@ -31,10 +38,7 @@ QRect scaled(const QRect& design) {
 }
 
 QFont designFont(const QString& family, int designPixels) {
-    loadBundledFonts();
-    QFont font(family);
-    font.setPixelSize(std::max(1, scaled(designPixels)));
-    return font;
+    return fontAtScale(family, designPixels, screenDeviceScale(), screenRatio());
 }
 
 }  // namespace ardel

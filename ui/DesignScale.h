@@ -22,7 +22,7 @@ int scaled(int designPixels);
 QSize scaled(const QSize& design);
 QRect scaled(const QRect& design);
 
-// The font at a design pixel height; the bundled fonts are made available first.
+// The font at a design pixel height, as this screen can draw it (see ScaledFont.h).
 QFont designFont(const QString& family, int designPixels);
 
 }  // namespace ardel

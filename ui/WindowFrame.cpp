@@ -28,6 +28,12 @@ QRect outerGeometry(const QWidget& window) {
     return handle && handle->handle() ? handle->frameGeometry() : window.frameGeometry();
 }
 
+QRect restoredOuterGeometry(QWidget& window) {
+    constexpr Qt::WindowStates kNotNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (!(window.windowState() & kNotNormal)) return outerGeometry(window);
+    return window.normalGeometry().marginsAdded(frameMargins(window));
+}
+
 void placeFrame(QWidget& window, const QPoint& topLeft, const QSize& clientSize) {
     window.resize(clientSize);
     window.move(topLeft);
@@ -54,7 +60,7 @@ public:
         if (watched == FWindow && e->type() == QEvent::Show) {
             FPending = true;
             watchHandle();
-        } else if (watched == FHandle && e->type() == QEvent::Expose && FPending && FHandle->isExposed()) {
+        } else if (watched == FHandle && FPending && FHandle->isExposed() && framingEvent(e->type())) {
             FPlace();
             FPending = FHandle->frameMargins().isNull();
         }
@@ -62,6 +68,10 @@ public:
     }
 
 private:
+    // The window manager's reparenting into its frame moves the window; it may come after the
+    // first expose, and no other expose need follow.
+    static bool framingEvent(QEvent::Type type) { return type == QEvent::Expose || type == QEvent::Move; }
+
     void watchHandle() {
         QWindow* handle = FWindow->windowHandle();
         if (handle == FHandle) return;

@@ -17,6 +17,10 @@ QSize frameExtra(QWidget& window);
 // The window's outer rectangle, as the platform knows it now.
 QRect outerGeometry(const QWidget& window);
 
+// The outer rectangle the window has when shown normally, also while it is minimized or
+// maximized: where it will be once restored.
+QRect restoredOuterGeometry(QWidget& window);
+
 // Gives the window the client size and puts its frame's top-left corner (not the client
 // area's) at topLeft, also while the frame is not known yet.
 void placeFrame(QWidget& window, const QPoint& topLeft, const QSize& clientSize);

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ardel {
 
@@ -65,8 +66,11 @@ void TfrmMessage::place() {
     if (FOwner.isNull()) return;
     const int distance = scaled(kDistanceToMain);
     const QSize frame = frameExtra(*this);
-    const QSize client(FOwner.width() - 2 * distance - frame.width(), height());
+    // As tall as its layout needs at least (what showing it would make of a smaller one).
+    const QSize client(FOwner.width() - 2 * distance - frame.width(), std::max(height(), minimumSizeHint().height()));
     const int ownHeight = client.height() + frame.height();
+    // Fixed: the window manager offers neither resizing nor maximizing.
+    setFixedSize(client);
     placeFrame(*this, QPoint(FOwner.x() + distance, FOwner.y() + FOwner.height() - ownHeight - distance), client);
 }
 

@@ -1,6 +1,9 @@
 #include "tests/ui/WindowHarness.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMessageBox>
+#include <QTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -120,6 +123,18 @@ void WindowHarness::startScriptedRun() {
     answer = answered;
     QVERIFY(main().running());
     log().Clear();
+}
+
+void whenQuestionShown(std::function<void(QMessageBox&)> answer) {
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            poll->deleteLater();
+            poll->stop();
+            answer(*box);
+        }
+    });
+    poll->start(10);
 }
 
 void useInternModeConfig() {

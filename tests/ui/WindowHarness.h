@@ -11,6 +11,8 @@
 
 #include "app/Forms.h"
 
+class QMessageBox;
+
 namespace ardel::test {
 
 struct HarnessSetup {
@@ -69,6 +71,9 @@ private:
     void answerMessage(QDialog& dialog);
     void answerOverview(QDialog& dialog);
 };
+
+// Runs `answer` on the next modal message box (the real Confirm question), once it is shown.
+void whenQuestionShown(std::function<void(QMessageBox&)> answer);
 
 // Points the user's settings at a temporary folder in which internal mode is switched on.
 // Call before the application object exists.

@@ -35,6 +35,13 @@ int screenDpi() { return qEnvironmentVariableIntValue("ARDEL_SCREEN_DPI"); }
 // Design pixels as device pixels on this screen; one pixel either way is rounding.
 int devicePixels(int design) { return static_cast<int>(std::lround(design * deviceScaleFor(screenDpi()))); }
 
+// The main window's font as the bundled face draws it at design size.
+QFont designFace() {
+    QFont font("Microsoft Sans Serif");
+    font.setPixelSize(14);
+    return font;
+}
+
 bool nearly(int actual, int expected) { return std::abs(actual - expected) <= 1; }
 
 // Qt places windows in its own pixels, each of them device-pixel-ratio device pixels: a window
@@ -50,11 +57,6 @@ QByteArray rects(const QRect& main, const QRect& other) {
     QString text;
     QDebug(&text) << "main" << main << "other" << other;
     return text.toUtf8();
-}
-
-// Mapped, and framed by the window manager.
-bool waitFramed(const QWidget& w) {
-    return QTest::qWaitFor([&] { return viewableOnScreen(w) && outerOnScreen(w) != clientOnScreen(w); }, kSettleMs);
 }
 
 // Gives the windows time to get where they belong; the comparisons that follow say what is wrong.
@@ -80,18 +82,6 @@ HarnessSetup internal() {
     return s;
 }
 
-// Runs `answer` on the next modal message box, once it is on screen.
-void whenQuestionShown(std::function<void(QMessageBox&)> answer) {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            poll->deleteLater();
-            poll->stop();
-            answer(*box);
-        }
-    });
-    poll->start(10);
-}
 }  // namespace
 
 class DesktopWindowTest : public QObject {
@@ -117,11 +107,15 @@ void DesktopWindowTest::initTestCase() {
 void DesktopWindowTest::mainWindowIsScaledWithTheScreen() {
     WindowHarness h;
     h.showAndSettle();
-    QVERIFY(waitFramed(h.main()));
+    QVERIFY(waitFramed(h.main(), kSettleMs));
     const double ratio = h.main().devicePixelRatioF();
     QCOMPARE(clientOnScreen(h.main()).width(), devicePixels(444));
     QVERIFY(nearly(qRound(h.main().Panel1->height() * ratio), devicePixels(201)));
-    QVERIFY(nearly(qRound(h.main().font().pixelSize() * ratio), devicePixels(14)));
+    // Texts grow with the window: as wide as the design face draws them at design size, scaled.
+    const QString text = "Update ARDEL33 V3.80 succesfully completed.";
+    const double designWidth = QFontMetricsF(designFace()).horizontalAdvance(text) * deviceScaleFor(screenDpi());
+    const double width = QFontMetricsF(h.main().font()).horizontalAdvance(text) * ratio;
+    QVERIFY2(std::abs(width / designWidth - 1) < 0.05, qPrintable(QString("%1 for %2").arg(width).arg(designWidth)));
     QVERIFY(nearly(qRound(h.main().btnClose->width() * ratio), devicePixels(139)));
     QCOMPARE(captionOnScreen(h.main()), kTitle);
 }
@@ -129,8 +123,8 @@ void DesktopWindowTest::mainWindowIsScaledWithTheScreen() {
 void DesktopWindowTest::logWindowDocksUnderTheMainWindow() {
     WindowHarness h(internal());
     h.showAndSettle();
-    QVERIFY(waitFramed(h.main()));
-    QVERIFY(waitFramed(h.log()));
+    QVERIFY(waitFramed(h.main(), kSettleMs));
+    QVERIFY(waitFramed(h.log(), kSettleMs));
     settle([&] { return logDocked(h); });
     const QRect main = outerOnScreen(h.main());
     const QRect log = outerOnScreen(h.log());
@@ -150,7 +144,7 @@ void DesktopWindowTest::logWindowDocksUnderTheMainWindow() {
 void DesktopWindowTest::logWindowRefusesTheClose() {
     WindowHarness h(internal());
     h.showAndSettle();
-    QVERIFY(waitFramed(h.log()));
+    QVERIFY(waitFramed(h.log(), kSettleMs));
     bool closeArrived = false;
     struct CloseSpy : QObject {
         bool& seen;
@@ -175,11 +169,11 @@ void DesktopWindowTest::informationBoxSitsInTheLowerPartOfTheMainWindow() {
     WindowHarness h(std::move(setup));
     h.showAndSettle();
     h.startScriptedRun();
-    QVERIFY(waitFramed(h.main()));
+    QVERIFY(waitFramed(h.main(), kSettleMs));
     QRect main, box;
     QString caption;
     h.whileMessageShown = [&](QDialog& d) {
-        QVERIFY(waitFramed(d));
+        QVERIFY(waitFramed(d, kSettleMs));
         const auto placed = [&] {
             main = outerOnScreen(h.main());
             box = outerOnScreen(d);
@@ -202,11 +196,11 @@ void DesktopWindowTest::informationBoxSitsInTheLowerPartOfTheMainWindow() {
 void DesktopWindowTest::overviewHasTheMainWindowsTopAndHeight() {
     WindowHarness h;
     h.showAndSettle();
-    QVERIFY(waitFramed(h.main()));
+    QVERIFY(waitFramed(h.main(), kSettleMs));
     QRect main, overview;
     QString caption;
     h.whileOverviewShown = [&](QDialog& d) {
-        QVERIFY(waitFramed(d));
+        QVERIFY(waitFramed(d, kSettleMs));
         settle([&] {
             main = outerOnScreen(h.main());
             overview = outerOnScreen(d);
@@ -230,8 +224,8 @@ void DesktopWindowTest::runShowsItsProgressInTheMainWindowsCaption() {
     WindowHarness h(std::move(setup));
     h.setPortText(QString::fromStdString(sim.slavePath()));
     h.showAndSettle();
-    QVERIFY(waitFramed(h.main()));
-    QVERIFY(waitFramed(h.log()));
+    QVERIFY(waitFramed(h.main(), kSettleMs));
+    QVERIFY(waitFramed(h.log(), kSettleMs));
     h.click("btnProg");
 
     QVERIFY(QTest::qWaitFor([&] { return h.main().ProgressBar1->value() >= 40; }, kRunEndMs));
@@ -243,7 +237,7 @@ void DesktopWindowTest::runShowsItsProgressInTheMainWindowsCaption() {
     // Closing during the run asks first; "No" keeps it running.
     QString confirmCaption;
     whenQuestionShown([&](QMessageBox& box) {
-        if (waitFramed(box)) confirmCaption = captionOnScreen(box);
+        if (waitFramed(box, kSettleMs)) confirmCaption = captionOnScreen(box);
         if (screenDpi() == 96) saveDesktopPicture("desktop-close-question", {&h.main(), &box});
         QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
     });
@@ -252,7 +246,7 @@ void DesktopWindowTest::runShowsItsProgressInTheMainWindowsCaption() {
     QVERIFY(h.main().running());
 
     h.whileMessageShown = [&](QDialog& box) {
-        if (waitFramed(box) && screenDpi() == 96)
+        if (waitFramed(box, kSettleMs) && screenDpi() == 96)
             saveDesktopPicture("desktop-update-done", {&h.main(), &h.log(), &box});
     };
     QVERIFY(h.waitForIdle(kRunEndMs));

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -85,6 +86,11 @@ bool viewableOnScreen(const QWidget& window) {
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+bool waitFramed(const QWidget& window, int timeoutMs) {
+    return QTest::qWaitFor([&] { return viewableOnScreen(window) && outerOnScreen(window) != clientOnScreen(window); },
+                           timeoutMs);
+}
+
 namespace {
 constexpr uint32_t kSourcePager = 2;
 
@@ -116,6 +122,39 @@ void moveThroughWindowManager(const QWidget& window, const QPoint& topLeft) {
                       {kNorthWest | kXAndY | (kSourcePager << 12), static_cast<uint32_t>(topLeft.x()),
                        static_cast<uint32_t>(topLeft.y()), 0, 0});
 }
+
+void requestMaximizeThroughWindowManager(const QWidget& window) {
+    constexpr uint32_t kAdd = 1;
+    tellWindowManager(window, "_NET_WM_STATE",
+                      {kAdd, atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ"), kSourcePager});
+}
+
+QStringList atomsOnScreen(const QWidget& window, const char* name) {
+    xcb_connection_t* c = connection();
+    Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, windowOf(window), atom(name), XCB_ATOM_ATOM, 0, 256), nullptr),
+        &std::free);
+    QStringList names;
+    if (!reply) return names;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / static_cast<int>(sizeof(xcb_atom_t));
+    for (int i = 0; i < count; ++i) {
+        Reply<xcb_get_atom_name_reply_t> atomName(xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atoms[i]), nullptr),
+                                                  &std::free);
+        if (atomName)
+            names << QString::fromLatin1(xcb_get_atom_name_name(atomName.get()),
+                                         xcb_get_atom_name_name_length(atomName.get()));
+    }
+    return names;
+}
+
+bool xdotool(const QStringList& arguments) {
+    QProcess tool;
+    tool.start("xdotool", arguments);
+    return tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+QString windowIdText(const QWidget& window) { return QString::number(windowOf(window)); }
 
 bool saveDesktopPicture(const QString& name, const QList<const QWidget*>& windows) {
     constexpr int kMargin = 12;

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -18,10 +19,21 @@ QRect clientOnScreen(const QWidget& window);
 // _NET_WM_NAME: the caption the window manager shows.
 QString captionOnScreen(const QWidget& window);
 bool viewableOnScreen(const QWidget& window);
+// Waits until the window is mapped and framed by the window manager.
+bool waitFramed(const QWidget& window, int timeoutMs);
 // Asks the window manager to close the window, as a task bar or the close box does.
 void requestCloseThroughWindowManager(const QWidget& window);
 // Asks the window manager to move the window's frame to topLeft, as dragging the title bar does.
 void moveThroughWindowManager(const QWidget& window, const QPoint& topLeft);
+
+// Asks the window manager to maximize the window, as its title bar's maximize button does.
+void requestMaximizeThroughWindowManager(const QWidget& window);
+// Names of the atoms in the window's property `name` (e.g. _NET_WM_STATE, _NET_WM_ALLOWED_ACTIONS).
+QStringList atomsOnScreen(const QWidget& window, const char* name);
+// Runs xdotool with `arguments` (the input path of a user's keyboard and of a task bar);
+// false when it failed or is missing.
+bool xdotool(const QStringList& arguments);
+QString windowIdText(const QWidget& window);
 
 // Saves the part of the screen that shows `windows`, frames included, as
 // <screenshot dir>/<name>.png.
