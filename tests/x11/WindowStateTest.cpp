@@ -214,9 +214,14 @@ void WindowStateTest::fixedSizeWindowsCannotBeMaximized() {
         QVERIFY2(!actions.contains("_NET_WM_ACTION_MAXIMIZE_HORZ"), qPrintable(actions.join(' ')));
         QVERIFY2(!actions.contains("_NET_WM_ACTION_MAXIMIZE_VERT"), qPrintable(actions.join(' ')));
         const QRect before = outerOnScreen(w);
+        const QSize ownBefore = w.size();
         requestMaximizeThroughWindowManager(w);
         QTest::qWait(300);  // a maximized window would have grown by now
-        QCOMPARE(outerOnScreen(w).size(), before.size());
+        // The window keeps its size; openbox may still drop the frame's side borders, as it
+        // does for a maximized window, so the frame may shrink but never grow.
+        QCOMPARE(w.size(), ownBefore);
+        const QRect after = outerOnScreen(w);
+        QVERIFY2(after.width() <= before.width() && after.height() <= before.height(), rects(before, after));
     };
     checkNotMaximizable(h.main());
     if (screenDpi() == 96) QVERIFY(saveDesktopPicture("desktop-main-window-title", {&h.main()}));
