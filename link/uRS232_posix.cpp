@@ -19,6 +19,7 @@
 
 #include "link/AnswerPacing.h"
 #include "link/ExclusivePort.h"
+#include "link/LowLatency.h"
 #include "link/ModemLines.h"
 
 namespace ardel {
@@ -65,6 +66,7 @@ public:
         registerExclusivePort(fd_);
     }
     ~PosixSerialPort() override {
+        if (lowLatencySet_) restoreLatency(fd_);
         // The exclusive flag outlives the descriptor on a tty that stays allocated
         // (a pty whose master is open): without clearing it a non-root reopen gets EBUSY.
         unregisterExclusivePort(fd_);
@@ -73,6 +75,9 @@ public:
     }
     PosixSerialPort(const PosixSerialPort&) = delete;
     PosixSerialPort& operator=(const PosixSerialPort&) = delete;
+
+    // Once the line is configured: the adapter's end of each answer comes sooner.
+    void askForLowLatency() { lowLatencySet_ = requestLowLatency(fd_); }
 
     bool clearError() override {
         pollfd p{fd_, 0, 0};
@@ -174,6 +179,7 @@ private:
     int fd_;
     Clock::duration charTime_;  // one character on the line
     AnswerPacing pacing_;
+    bool lowLatencySet_ = false;  // by this port: cleared again on close
 };
 
 bool configureLine(int fd, int baudRate) {
@@ -232,6 +238,7 @@ PortOpenResult tryOpenComPort(const std::string& name, int baudRate) {
     auto port = std::make_unique<PosixSerialPort>(fd, baudRate);  // from here on it closes the fd
     // errno is read before the port's destructor can change it.
     if (::ioctl(fd, TIOCEXCL) != 0 || !configureLine(fd, baudRate) || !setModemLines(fd)) return failedWith(errno);
+    port->askForLowLatency();
     return {std::move(port), {}};
 }
 
