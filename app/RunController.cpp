@@ -5,6 +5,7 @@
 #include "engine/uExceptions1V0.h"
 #include "images/UpdateFileSource.h"
 #include "images/uFWVersions.h"
+#include "link/AdapterLatency.h"
 
 namespace ardel {
 
@@ -86,6 +87,7 @@ std::optional<std::string> RunController::prepareSource(const std::string& fileN
 void RunController::startRun() {
     FRestarts = 0;
     FCancelGiven = false;
+    FLatencyTold = false;
     startWorker(0);
 }
 
@@ -99,9 +101,11 @@ void RunController::startWorker(int32_t cmd) {
     CancelRequested = FCancelGiven;
 
     FOpenError = std::make_shared<PortOpenError>();
+    FLatencyTimer = std::make_shared<std::optional<int>>();
     WorkerContext ctx;
     ctx.sink = FSink;
     ctx.openError = FOpenError;
+    ctx.latencyTimerMs = FLatencyTimer;
     ctx.store = &FStore;
     ctx.options = FSettings.options;
     TCommThread::Start(FWorkerClass(std::move(ctx), cmd, FPort));
@@ -140,6 +144,7 @@ void RunController::close() {
 
 void RunController::handle(const Notification& n) {
     if (FClosing) return;
+    tellLatencyTimer();
     NotificationContext ctx;
     ctx.portText = FView.portText();
     ctx.selectedImage = FStore.SelectedImage;
@@ -210,6 +215,17 @@ void RunController::output(const ChannelText& t) {
 void RunController::explainPortFailure() {
     if (FOpenError && FOpenError->reason != PortOpenFailure::None)
         FView.explainPortFailure(*FOpenError, portOpenAdvice(*FOpenError, FPort));
+}
+
+// Once per run the user started, before what the run posted first after its port opened: the
+// worker filled the timer in before it posted anything.
+void RunController::tellLatencyTimer() {
+    if (FLatencyTold || !FLatencyTimer || !*FLatencyTimer) return;
+    FLatencyTold = true;
+    // As many answers as the update has lines: those of the update file (image 0) if there is
+    // one, else of the embedded image (1).
+    const int lines = FStore.getImageLastIndex(FStore.ImageLines.empty() ? 1 : 0) + 1;
+    if (const auto hint = latencyTimerHint(FPort, **FLatencyTimer, static_cast<size_t>(lines))) FView.addLog(*hint);
 }
 
 // The restart bound is reached: the last line says so, the outcome is the one that ended it.
