@@ -33,14 +33,16 @@ protected:
         HKEY key = nullptr;
         ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
                   ERROR_SUCCESS);
-        if (a.portName)
+        if (a.portName) {
             EXPECT_EQ(RegSetValueExA(key, "PortName", 0, REG_SZ, reinterpret_cast<const BYTE*>(a.portName->c_str()),
                                      static_cast<DWORD>(a.portName->size() + 1)),
                       ERROR_SUCCESS);
-        if (a.latencyTimer)
+        }
+        if (a.latencyTimer) {
             EXPECT_EQ(RegSetValueExA(key, "LatencyTimer", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&*a.latencyTimer),
                                      sizeof(DWORD)),
                       ERROR_SUCCESS);
+        }
         RegCloseKey(key);
     }
 };
