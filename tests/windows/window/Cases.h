@@ -19,5 +19,6 @@ void cancelCase(const CaseSetup& setup);
 void closeCase(const CaseSetup& setup);
 void restartCase(const CaseSetup& setup);
 void internCase(const CaseSetup& setup);
+void unplugCase(const CaseSetup& setup);
 
 }  // namespace ardel::wintest

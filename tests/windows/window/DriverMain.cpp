@@ -30,7 +30,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     const std::map<std::wstring, void (*)(const CaseSetup&)> cases = {
         {L"update", updateCase},   {L"cancel", cancelCase}, {L"close", closeCase},
-        {L"restart", restartCase}, {L"intern", internCase},
+        {L"restart", restartCase}, {L"intern", internCase}, {L"unplug", unplugCase},
     };
     const auto found = cases.find(argv[1]);
     if (found == cases.end()) {
