@@ -50,7 +50,7 @@ TCommThread::TCommThread(WorkerContext ctx, int32_t cmd, std::string port)
     if (!FContext.cancel) FContext.cancel = &CancelRequested;
     if (!FContext.openPort)
         FContext.openPort = [report = FContext.openError, latency = FContext.latencyTimerMs](const std::string& name,
-                                                                                            int baudRate) {
+                                                                                             int baudRate) {
             PortOpenResult opened = tryOpenComPort(name, baudRate);
             if (report) *report = opened.error;
             if (latency && opened.port) *latency = adapterLatencyTimerMs(name);

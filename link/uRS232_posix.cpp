@@ -146,7 +146,8 @@ public:
             // again, since an adapter sends the rest of an answer in one packet. A single missing
             // one is waited for too: that wakes once, when it comes, where a sleep for its line
             // time would wake once and end up to that time after it came.
-            afterSleep = !afterSleep && count - received > 1 && sleepWhileArriving(start, received, count - received, deadline);
+            afterSleep =
+                !afterSleep && count - received > 1 && sleepWhileArriving(start, received, count - received, deadline);
         }
         pacing_.readEnded();
         return true;

@@ -15,8 +15,8 @@ TEST(LatencyTimerHint, SaysWhatTheTimerCostsAndWhereToSetIt) {
 }
 
 TEST(LatencyTimerHint, TheCostGrowsWithTheTimerAndTheAnswers) {
-    for (const auto& [timer, answers, cost] : {std::tuple{3, 1789, "up to 5 s"}, std::tuple{255, 1789, "up to 456 s"},
-                                               std::tuple{16, 100, "up to 2 s"}}) {
+    for (const auto& [timer, answers, cost] :
+         {std::tuple{3, 1789, "up to 5 s"}, std::tuple{255, 1789, "up to 456 s"}, std::tuple{16, 100, "up to 2 s"}}) {
         const auto hint = latencyTimerHint("COM12", timer, answers);
         ASSERT_TRUE(hint) << timer;
         EXPECT_NE(hint->find(cost), std::string::npos) << *hint;

@@ -117,7 +117,6 @@ TEST(AnswerPacing, AnUnknownRateNeverSleeps) {
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(exchange(pacing, later(i), Seen::AtLineRate).sleepUntil);
 }
 
-
 // The lateness of the last character behind the earliest moment moves the next sleep by as much:
 // taken as it is when the read saw it come (within its bound), an upper bound when a look found
 // the answer there, and a little less after each look that followed the sleep.
@@ -172,8 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                      kLearned - kLearned / AnswerPacing::kShrinkDivisor},
         LatenessCase{"found at a look without a sleep", false, std::chrono::microseconds(40), false,
                      std::chrono::microseconds(40)},
-        LatenessCase{"found later at a look without a sleep", false, std::chrono::microseconds(900), false,
-                     kLearned}),
+        LatenessCase{"found later at a look without a sleep", false, std::chrono::microseconds(900), false, kLearned}),
     [](const auto& info) { return caseName(info.param.name); });
 
 // The adapter's lateness comes down by small steps: a look after its packet shifts the next

@@ -105,14 +105,22 @@ SerialInfoRequest set(int flags) { return {TIOCSSERIAL, flags}; }
 INSTANTIATE_TEST_SUITE_P(
     Answers, LowLatencyOnOpen,
     ::testing::Values(
-        LatencyCase{"an adapter takes it", kOtherFlags, 0, 0, {kGet, set(kOtherFlags | ASYNC_LOW_LATENCY)},
+        LatencyCase{"an adapter takes it",
+                    kOtherFlags,
+                    0,
+                    0,
+                    {kGet, set(kOtherFlags | ASYNC_LOW_LATENCY)},
                     {kGet, set(kOtherFlags)}},
         LatencyCase{"already set is left set", kOtherFlags | ASYNC_LOW_LATENCY, 0, 0, {kGet}, {}},
         LatencyCase{"no serial flags (ENOTTY)", 0, ENOTTY, 0, {kGet}, {}},
         LatencyCase{"flags not supported (EINVAL)", 0, EINVAL, 0, {kGet}, {}},
         LatencyCase{"setting refused (EPERM)", kOtherFlags, 0, EPERM, {kGet, set(kOtherFlags | ASYNC_LOW_LATENCY)}, {}},
-        LatencyCase{"setting not supported (EINVAL)", kOtherFlags, 0, EINVAL,
-                    {kGet, set(kOtherFlags | ASYNC_LOW_LATENCY)}, {}}),
+        LatencyCase{"setting not supported (EINVAL)",
+                    kOtherFlags,
+                    0,
+                    EINVAL,
+                    {kGet, set(kOtherFlags | ASYNC_LOW_LATENCY)},
+                    {}}),
     [](const auto& info) { return caseName(info.param.name); });
 
 // Unplugged while open: the flags cannot be read back on close, and closing goes on.

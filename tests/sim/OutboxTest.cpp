@@ -102,7 +102,6 @@ TEST_F(OutboxTest, ClosedLineFails) {
     EXPECT_EQ(out.writeDue(fds[1], t0), Outbox::Result::Failed);
 }
 
-
 // ---- behind a USB adapter: packets, with the latency timer's beat counted from t0 ----
 
 struct PacketCase {
@@ -171,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
         PacketCase{"a paced frame across a beat", true, 16, {{8, 10}}, {{16, 5}, {32, 3}}},
         PacketCase{"at 1 ms each character goes alone", true, 1, {{3, 0.5}}, {{2, 1}, {3, 1}, {4, 1}}},
         // 80 characters from 0 ms: the 62nd is in at 64.58 ms, before the beat at 80 ms.
-        PacketCase{"a paced answer fills a packet before the beat", true, 100, {{80, 0}}, {{64.583, 62}, {164.583, 18}}},
+        PacketCase{
+            "a paced answer fills a packet before the beat", true, 100, {{80, 0}}, {{64.583, 62}, {164.583, 18}}},
         PacketCase{"answers back to back share a packet", false, 16, {{4, 3}, {4, 9}}, {{16, 8}}}),
     [](const auto& info) { return ardel::test::caseName(info.param.name); });
 

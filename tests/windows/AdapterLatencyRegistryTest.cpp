@@ -31,8 +31,9 @@ protected:
     void enter(const Adapter& a) {
         const std::string path = std::string(kFtdiBus) + "\\" + a.device + "\\" + a.instance + "\\Device Parameters";
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
+        ASSERT_EQ(
+            RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
         if (a.portName) {
             EXPECT_EQ(RegSetValueExA(key, "PortName", 0, REG_SZ, reinterpret_cast<const BYTE*>(a.portName->c_str()),
                                      static_cast<DWORD>(a.portName->size() + 1)),
