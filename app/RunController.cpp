@@ -5,6 +5,7 @@
 #include "engine/uExceptions1V0.h"
 #include "images/UpdateFileSource.h"
 #include "images/uFWVersions.h"
+#include "link/AdapterLatency.h"
 
 namespace ardel {
 
@@ -91,6 +92,7 @@ void RunController::startRun() {
     if (active()) return;
     FRestarts = 0;
     FCancelGiven = false;
+    FLatencyTold = false;
     startWorker(0);
 }
 
@@ -104,9 +106,11 @@ void RunController::startWorker(int32_t cmd) {
     CancelRequested = FCancelGiven;
 
     FOpenError = std::make_shared<PortOpenError>();
+    FLatencyTimer = std::make_shared<std::optional<int>>();
     WorkerContext ctx;
     ctx.sink = FSink;
     ctx.openError = FOpenError;
+    ctx.latencyTimerMs = FLatencyTimer;
     ctx.store = &FStore;
     ctx.options = FSettings.options;
     FWorkerActive = true;
@@ -152,6 +156,7 @@ bool RunController::workersEnded() { return TCommThread::activeCount() == 0; }
 void RunController::handle(const Notification& n) {
     if (FClosing || !FWorkerActive) return;
     if (endsRun(n)) FWorkerActive = false;
+    tellLatencyTimer();
     NotificationContext ctx;
     ctx.portText = FView.portText();
     ctx.selectedImage = FStore.SelectedImage;
@@ -222,6 +227,17 @@ void RunController::output(const ChannelText& t) {
 void RunController::explainPortFailure() {
     if (FOpenError && FOpenError->reason != PortOpenFailure::None)
         FView.explainPortFailure(*FOpenError, portOpenAdvice(*FOpenError, FPort));
+}
+
+// Once per run the user started, before what the run posted first after its port opened: the
+// worker filled the timer in before it posted anything.
+void RunController::tellLatencyTimer() {
+    if (FLatencyTold || !FLatencyTimer || !*FLatencyTimer) return;
+    FLatencyTold = true;
+    // As many answers as the update has lines: those of the update file (image 0) if there is
+    // one, else of the embedded image (1).
+    const int lines = FStore.getImageLastIndex(FStore.ImageLines.empty() ? 1 : 0) + 1;
+    if (const auto hint = latencyTimerHint(FPort, **FLatencyTimer, static_cast<size_t>(lines))) FView.addLog(*hint);
 }
 
 // The restart bound is reached: the last line says so, the outcome is the one that ended it.

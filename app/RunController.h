@@ -99,6 +99,7 @@ private:
     void applyAfter(const Reaction& reaction, const Notification& n);
     void output(const ChannelText& text);
     void explainPortFailure();
+    void tellLatencyTimer();
     void gaveUp(int outcomeCode);
     bool takeRestart();
     void restartAfterWait(int32_t cmd);
@@ -122,6 +123,8 @@ private:
     int FRestarts = 0;
     RunResult FResult;
     std::shared_ptr<PortOpenError> FOpenError;  // of the current run
+    std::shared_ptr<std::optional<int>> FLatencyTimer;  // of the current run's adapter
+    bool FLatencyTold = false;                          // since the user started the run
 };
 
 }  // namespace ardel

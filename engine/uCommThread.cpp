@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "images/uFWVersions.h"
+#include "link/AdapterLatency.h"
 #include "link/CommandFrame.h"
 #include "uExceptions1V0.h"
 
@@ -66,9 +67,11 @@ TCommThread::TCommThread(WorkerContext ctx, int32_t cmd, std::string port)
     : FCmd(cmd), FsPort(std::move(port)), FContext(std::move(ctx)) {
     if (!FContext.cancel) FContext.cancel = &CancelRequested;
     if (!FContext.openPort)
-        FContext.openPort = [report = FContext.openError](const std::string& name, int baudRate) {
+        FContext.openPort = [report = FContext.openError, latency = FContext.latencyTimerMs](const std::string& name,
+                                                                                             int baudRate) {
             PortOpenResult opened = tryOpenComPort(name, baudRate);
             if (report) *report = opened.error;
+            if (latency && opened.port) *latency = adapterLatencyTimerMs(name);
             return std::move(opened.port);
         };
 }

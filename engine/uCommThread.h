@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,9 @@ struct WorkerContext {
     // Why the port could not be opened, filled by the default opener before the run's final
     // notification is posted; the front end reads it when that notification arrives.
     std::shared_ptr<PortOpenError> openError;
+    // The latency timer of the opened port's USB adapter, where the system tells it (Windows):
+    // filled by the default opener once the port is open, before the run posts anything.
+    std::shared_ptr<std::optional<int>> latencyTimerMs;
     // Scales the procedure's fixed pauses (wake-up, enter, finish, restart) so that tests can
     // run many updates; retry pauses and port time-outs are never scaled. 1 in production.
     double fixedPauseScale = 1.0;

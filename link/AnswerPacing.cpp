@@ -11,14 +11,18 @@ std::optional<AnswerPacing::Clock::time_point> AnswerPacing::readStarting(size_t
     read_.request = request_;
     request_ = {};
     if (read_.request.chars == 0 || charTime_ <= Clock::duration::zero()) return std::nullopt;
+    read_.due = read_.request.end + static_cast<Clock::rep>(read_.request.chars + count) * charTime_;
     if (!paced_ || ++readsSinceCheck_ >= kCheckEvery) {
         readsSinceCheck_ = 0;
         return std::nullopt;
     }
     read_.sleptFirst = true;
-    const auto chars = static_cast<Clock::rep>(read_.request.chars + count);
-    read_.due = read_.request.end + chars * charTime_;
-    return read_.due + lateness_;
+    return *read_.due + lateness_;
+}
+
+AnswerPacing::Clock::time_point AnswerPacing::restDue(Clock::time_point now, size_t missing) const {
+    if (read_.due && *read_.due > now) return *read_.due;
+    return now + static_cast<Clock::rep>(missing) * charTime_;
 }
 
 void AnswerPacing::firstCharacters(Clock::time_point at) {
@@ -33,9 +37,9 @@ void AnswerPacing::arriving(bool noFasterThanTheLine) {
         read_.faster = true;
 }
 
-void AnswerPacing::answerComplete(Clock::time_point at, bool atFirstLook) {
+void AnswerPacing::answerComplete(Clock::time_point at, bool asItCame) {
     read_.completeAt = at;
-    read_.atFirstLook = atFirstLook;
+    read_.asItCame = asItCame;
 }
 
 void AnswerPacing::readEnded() {
@@ -43,19 +47,23 @@ void AnswerPacing::readEnded() {
         paced_ = false;
     else if (read_.slowStart == true && read_.trickled)
         paced_ = true;
-    if (read_.sleptFirst && read_.completeAt) learnLateness();
+    if (read_.due && read_.completeAt) learnLateness();
     read_ = {};
 }
 
-// An answer all there at the first look may have been there sooner: the lateness shrinks a
-// little, so that it follows a faster other end. A late one sets it, up to its bound.
+// Seen as it came, the lateness is taken as it is, within its bound. Found at a look, it was no
+// later than the look; after a sleep for the lateness it may well have been sooner, and a little
+// less next time follows a line that gets quicker without a second wake-up each time. (Behind an
+// adapter every look after its packet also puts the next exchange that much later against the
+// adapter's timer, so its lateness shrinks by as much.)
 void AnswerPacing::learnLateness() {
-    if (read_.atFirstLook) {
-        lateness_ -= lateness_ / 8;
+    const Clock::duration late = std::max(*read_.completeAt - *read_.due, Clock::duration::zero());
+    if (read_.asItCame) {
+        if (late <= kMostLateness) lateness_ = late;
         return;
     }
-    const Clock::duration late = *read_.completeAt - read_.due;
-    lateness_ = std::clamp(late, Clock::duration::zero(), kMostLateChars * charTime_);
+    lateness_ = std::min(lateness_, late);
+    if (read_.sleptFirst) lateness_ -= std::min(lateness_ / kShrinkDivisor, charTime_ / kShrinkDivisor / 2);
 }
 
 }  // namespace ardel

@@ -19,6 +19,7 @@
 
 #include "link/AnswerPacing.h"
 #include "link/ExclusivePort.h"
+#include "link/LowLatency.h"
 #include "link/ModemLines.h"
 
 namespace ardel {
@@ -65,6 +66,7 @@ public:
         registerExclusivePort(fd_);
     }
     ~PosixSerialPort() override {
+        if (lowLatencySet_) restoreLatency(fd_);
         // The exclusive flag outlives the descriptor on a tty that stays allocated
         // (a pty whose master is open): without clearing it a non-root reopen gets EBUSY.
         unregisterExclusivePort(fd_);
@@ -73,6 +75,9 @@ public:
     }
     PosixSerialPort(const PosixSerialPort&) = delete;
     PosixSerialPort& operator=(const PosixSerialPort&) = delete;
+
+    // Once the line is configured: the adapter's end of each answer comes sooner.
+    void askForLowLatency() { lowLatencySet_ = requestLowLatency(fd_); }
 
     bool clearError() override {
         pollfd p{fd_, 0, 0};
@@ -109,8 +114,9 @@ public:
         received = 0;
         const auto start = Clock::now();
         const auto deadline = start + std::chrono::milliseconds(readTimeoutMs(count));
-        if (const auto due = pacing_.readStarting(count)) std::this_thread::sleep_until(std::min(deadline, *due));
-        bool slept = false;
+        // After a sleep the read looks at what came meanwhile; else it waits for what comes.
+        bool afterSleep = false;
+        if (const auto due = pacing_.readStarting(count)) afterSleep = sleepUntil(std::min(deadline, *due));
         while (received < count) {
             const int left = msUntil(deadline);
             if (left == 0) {
@@ -120,23 +126,28 @@ public:
                 if (n > 0) received += static_cast<size_t>(n);
                 break;
             }
-            const Wait w = waitFor(POLLIN, left);
+            // A look does not wait. (A read of a tty with nothing there gives 0, not EAGAIN.)
+            const Wait w = waitFor(POLLIN, afterSleep ? 0 : left);
             if (w == Wait::Gone) return false;
-            if (w == Wait::Again) continue;
+            if (w == Wait::Again) {
+                afterSleep = false;
+                continue;
+            }
             const ssize_t n = ::read(fd_, data + received, count - received);
             if (n > 0) {
                 const auto now = Clock::now();
-                const bool firstLook = received == 0;
-                if (firstLook) pacing_.firstCharacters(now);
+                if (received == 0) pacing_.firstCharacters(now);
                 received += static_cast<size_t>(n);
-                if (received == count) pacing_.answerComplete(now, firstLook);
+                if (received == count) pacing_.answerComplete(now, !afterSleep);
             } else if (n == 0 || !isTransient(errno)) {
                 return false;  // end of file right after POLLIN: the device hung up
             }
-            // Characters still missing after a sleep are late: poll for them rather than sleep again.
-            // A single missing one is polled for too: that wakes once, when it comes, where a
-            // sleep for its line time would wake once and end up to that time after it came.
-            slept = !slept && count - received > 1 && sleepWhileArriving(start, received, count - received, deadline);
+            // Characters still missing after a sleep are late: wait for them rather than sleep
+            // again, since an adapter sends the rest of an answer in one packet. A single missing
+            // one is waited for too: that wakes once, when it comes, where a sleep for its line
+            // time would wake once and end up to that time after it came.
+            afterSleep =
+                !afterSleep && count - received > 1 && sleepWhileArriving(start, received, count - received, deadline);
         }
         pacing_.readEnded();
         return true;
@@ -158,22 +169,26 @@ private:
 
     // A poll wakes this thread for every character the line delivers, even with VMIN set, and an
     // answer at 9600 baud comes one character a millisecond. While the bytes come no faster than
-    // the line carries them, sleep until the rest of the answer is due, then take it (or poll for
-    // a late last character). Bytes faster than that since the read began (a pseudo-terminal,
-    // a burst from an adapter's buffer) are polled for: they come in few pieces. True if it slept.
+    // the line carries them, sleep until the rest of the answer can be there, then take it (or wait
+    // for a late last part). Bytes faster than that since the read began (a pseudo-terminal,
+    // a burst from an adapter's buffer) are waited for: they come in few pieces. True if it slept.
     bool sleepWhileArriving(Clock::time_point start, size_t received, size_t missing, Clock::time_point deadline) {
         const auto now = Clock::now();
         const bool faster = static_cast<Clock::rep>(received) * charTime_ > now - start + charTime_;
         pacing_.arriving(!faster);
         if (faster) return false;
-        const Clock::time_point due = now + static_cast<Clock::rep>(missing) * charTime_;
-        std::this_thread::sleep_until(std::min(deadline, due));
+        return sleepUntil(std::min(deadline, pacing_.restDue(now, missing)));
+    }
+
+    static bool sleepUntil(Clock::time_point until) {
+        std::this_thread::sleep_until(until);
         return true;
     }
 
     int fd_;
     Clock::duration charTime_;  // one character on the line
     AnswerPacing pacing_;
+    bool lowLatencySet_ = false;  // by this port: cleared again on close
 };
 
 bool configureLine(int fd, int baudRate) {
@@ -232,6 +247,7 @@ PortOpenResult tryOpenComPort(const std::string& name, int baudRate) {
     auto port = std::make_unique<PosixSerialPort>(fd, baudRate);  // from here on it closes the fd
     // errno is read before the port's destructor can change it.
     if (::ioctl(fd, TIOCEXCL) != 0 || !configureLine(fd, baudRate) || !setModemLines(fd)) return failedWith(errno);
+    port->askForLowLatency();
     return {std::move(port), {}};
 }
 

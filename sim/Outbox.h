@@ -1,18 +1,26 @@
 // Answers waiting to go out on the master, each at its time; paced answers byte by byte
-// on an absolute schedule so that no drift builds up.
+// on an absolute schedule so that no drift builds up. Behind a simulated USB–serial adapter
+// the bytes reach the master in the adapter's packets instead, as the host would receive them.
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "sim/AdapterPackets.h"
 #include "sim/SimClock.h"
 
 namespace ardel::sim {
 
 class Outbox {
 public:
-    explicit Outbox(bool paced) : paced_(paced) {}
+    explicit Outbox(bool paced, std::optional<AdapterPackets> adapter = std::nullopt)
+        : paced_(paced), adapter_(adapter) {}
+
+    // Called for every packet of the adapter as it leaves.
+    void onPacket(std::function<void(TimePoint at, size_t size)> seen) { packetSeen_ = std::move(seen); }
 
     // hangUpAfter: the line is to be cut once these bytes are out (bytes may be empty).
     void push(std::string bytes, TimePoint earliest, bool hangUpAfter);
@@ -30,14 +38,27 @@ private:
         size_t sent = 0;
         TimePoint start;
         bool hangUpAfter = false;
+        bool done() const { return sent == bytes.size(); }
     };
-    size_t dueCount(const Chunk& c, TimePoint now) const;
+    // Bytes at the front that reach the master together: a character, an answer or a packet.
+    struct Piece {
+        TimePoint at;
+        size_t size = 0;
+    };
+    std::optional<Piece> nextPiece() const;
+    std::vector<TimePoint> waitingArrivals() const;
+    TimePoint arrival(const Chunk& c, size_t i) const;  // when character i has crossed the line
     TimePoint endOf(const Chunk& c) const;
+    bool dropDone();  // true when a dropped chunk cuts the line
+    Result writePiece(int fd);
 
     bool paced_;
+    std::optional<AdapterPackets> adapter_;
+    std::function<void(TimePoint, size_t)> packetSeen_;
     bool blocked_ = false;
     std::deque<Chunk> chunks_;
     TimePoint lastEnd_{};
+    size_t pieceLeft_ = 0;  // bytes of the piece under way that the master has not taken yet
 };
 
 }  // namespace ardel::sim

@@ -11,6 +11,8 @@ namespace {
 
 using Setter = std::function<bool(SimOptions&, const std::string&)>;
 
+constexpr int kMostAdapterLatencyMs = 255;  // what the adapters' latency timer can be set to
+
 // Decimal, or hexadecimal with 0x.
 template <typename T>
 bool number(const std::string& text, T& out, long long min = 0, long long max = std::numeric_limits<T>::max()) {
@@ -79,6 +81,13 @@ const std::map<std::string, Setter>& valueOptions() {
         {"--wrong-echo", optionalField(&SimOptions::wrongEchoLine)},
         {"--hang-up-after", optionalField(&SimOptions::hangUpAfterLine)},
         {"--program-delay", field(&SimOptions::programDelayMs)},
+        {"--adapter-latency",
+         [](SimOptions& o, const std::string& v) { return number(v, o.adapterLatencyMs, 1, kMostAdapterLatencyMs); }},
+        {"--packet-log",
+         [](SimOptions& o, const std::string& v) {
+             o.packetLogPath = v;
+             return !v.empty();
+         }},
         {"--transcript",
          [](SimOptions& o, const std::string& v) {
              o.transcriptPath = v;
@@ -161,6 +170,10 @@ Faults (exchange N = the N-th item received, from 0, wake-up frames included):
 Timing and output:
   --paced                 9600 baud timing both ways (1.0417 ms per character)
   --program-delay MS      time to program one data line (0)
+  --adapter-latency MS    hand the answers to the port in packets, as a USB-serial adapter
+                          does: one when 62 bytes are waiting, else when its latency timer
+                          runs out, MS (1-255) milliseconds after the last packet
+  --packet-log FILE       write the time (ms since the start) and size of each packet to FILE
   --transcript FILE       write every received item to FILE
   --link PATH             symlink PATH to the port (removed at exit)
   -h, --help              this text

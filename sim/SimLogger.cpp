@@ -21,6 +21,11 @@ namespace ardel::sim {
 
 namespace {
 constexpr size_t kReadChunk = 512;
+
+std::optional<AdapterPackets> adapterFor(const SimOptions& opt, TimePoint start) {
+    if (opt.adapterLatencyMs <= 0) return std::nullopt;
+    return AdapterPackets(std::chrono::milliseconds(opt.adapterLatencyMs), start);
+}
 }  // namespace
 
 struct SimLogger::Impl {
@@ -38,10 +43,12 @@ struct SimLogger::Impl {
     void hangUp();
 
     const SimOptions opt;
+    const TimePoint started = Clock::now();  // the adapter's first beat and the packet log's zero
     const std::map<int, Fault> faults;
     mutable std::mutex m;  // guards what the observers read: model, transcript, pty, hungUp
     LoggerModel model;
     Transcript transcript;
+    PacketLog packetLog;
     std::unique_ptr<Pty> pty;
     bool hungUp = false;
     SimLink link;
@@ -62,11 +69,16 @@ SimLogger::Impl::Impl(SimOptions options)
       faults(collectFaults(opt)),
       model(opt),
       transcript(opt.transcriptPath),
+      packetLog(opt.packetLogPath, started),
       pty(std::make_unique<Pty>()),
       link(opt.linkPath),
       framer(opt.paced),
-      outbox(opt.paced) {
+      outbox(opt.paced, adapterFor(opt, started)) {
     link.pointTo(pty->slavePath());
+    outbox.onPacket([this](TimePoint at, size_t size) {
+        std::lock_guard lock(m);
+        packetLog.add(at, size);
+    });
     wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeFd < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
     start();
@@ -198,6 +210,11 @@ std::vector<uint16_t> SimLogger::programOrder() const {
 std::vector<std::string> SimLogger::transcript() const {
     std::lock_guard lock(d->m);
     return d->transcript.entries();
+}
+
+std::vector<PacketRecord> SimLogger::packets() const {
+    std::lock_guard lock(d->m);
+    return d->packetLog.entries();
 }
 
 bool SimLogger::inBootloader() const {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/PacketLog.h"
+
 namespace ardel::sim {
 
 // What goes wrong with the answer to one exchange.
@@ -52,8 +54,10 @@ struct SimOptions {
     std::optional<uint16_t> classAfterRestart;  // run this class after finishing instead of imageClass
     int restartMs = 0;                          // deaf and silent this long after the finish request
     bool paced = false;                         // 1.0417 ms per character both ways
+    int adapterLatencyMs = 0;                   // answers in USB packets with this latency timer; 0: none
     int programDelayMs = 0;                     // per data line
     std::string transcriptPath;                 // everything received, one item per line
+    std::string packetLogPath;                  // the adapter's packets, one per line
     std::string linkPath;                       // symlink to the slave, kept up to date, removed at the end
 };
 
@@ -72,6 +76,8 @@ public:
     std::vector<uint16_t> programOrder() const;
     // Received items, as the transcript writes them (frames in hex, lines as text).
     std::vector<std::string> transcript() const;
+    // The packets the simulated adapter sent (adapterLatencyMs only), in order.
+    std::vector<PacketRecord> packets() const;
     bool inBootloader() const;
     uint16_t applicationClass() const;
     // True once the master was closed by a hang-up fault.

@@ -1,4 +1,5 @@
-"""Updates against loggers paced at 9600 baud: one alone, and a bench of them at once."""
+"""Updates against loggers paced at 9600 baud: one alone, and a bench of them at once; directly on
+the simulator's pseudo-terminal, or through its simulated USB adapter (--adapter-latency)."""
 from concurrent.futures import ThreadPoolExecutor
 from contextlib import ExitStack
 
@@ -12,6 +13,11 @@ def cli_args(port):
     return [str(BIN / "ardel33-cli"), "--port", port, "--max-restarts", "0"]
 
 
+def sim_options(adapter_ms=None):
+    """The simulator paced at 9600 baud, behind an adapter with that latency timer if given."""
+    return ["--paced"] + ([] if adapter_ms is None else ["--adapter-latency", str(adapter_ms)])
+
+
 def judge(r, transcript, out, c, what):
     """The run's figures against the floor of what it put on the line."""
     require_success(r, what, out)
@@ -21,30 +27,35 @@ def judge(r, transcript, out, c, what):
             "cpu_s": cpu_s(r), "nvcsw": r["nvcsw"], "retries": retried}
 
 
-def measure_paced(runs, c, work):
+def describe(j):
+    return (f"wall {j['wall_s']:.1f} s, floor {j['floor_s']:.1f} s ({j['chars']} characters), ratio {j['ratio']:.4f}, "
+            f"cpu {j['cpu_s']:.2f} s, {int(j['nvcsw'])} voluntary switches, {j['retries']} retries")
+
+
+def measure_paced(runs, c, work, adapter_ms=None):
     """One update at a time; a list of judged runs."""
     results = []
+    name = "paced" if adapter_ms is None else f"adapter-{adapter_ms}ms"
     for i in range(runs):
-        transcript, out = work / f"paced-{i}.txt", work / f"paced-{i}.out"
-        with simulator("--paced", transcript=transcript) as port:
+        transcript, out = work / f"{name}-{i}.txt", work / f"{name}-{i}.out"
+        with simulator(*sim_options(adapter_ms), transcript=transcript) as port:
             r = spawn(cli_args(port), TIMEOUT_PACED_S, out=out)
-        results.append(judge(r, transcript, out, c, "paced update"))
-        j = results[-1]
-        log(f"  paced run {i + 1}: wall {j['wall_s']:.1f} s, floor {j['floor_s']:.1f} s ({j['chars']} characters), "
-            f"cpu {j['cpu_s']:.2f} s, {int(j['nvcsw'])} voluntary switches, {j['retries']} retries")
+        results.append(judge(r, transcript, out, c, f"{name} update"))
+        log(f"  {name} run {i + 1}: {describe(results[-1])}")
     return results
 
 
-def measure_paced_bench(count, c, work):
+def measure_paced_bench(count, c, work, adapter_ms=None):
     """`count` updates at once, each on a simulated logger of its own; a list of judged runs."""
+    name = "bench" if adapter_ms is None else f"bench-{adapter_ms}ms"
     with ExitStack() as stack:
-        ports = [stack.enter_context(simulator("--paced", transcript=work / f"bench-{i}.txt")) for i in range(count)]
+        ports = [stack.enter_context(simulator(*sim_options(adapter_ms), transcript=work / f"{name}-{i}.txt"))
+                 for i in range(count)]
         with ThreadPoolExecutor(max_workers=count) as pool:
-            runs = list(pool.map(lambda i: spawn(cli_args(ports[i]), TIMEOUT_PACED_S, out=work / f"bench-{i}.out"),
+            runs = list(pool.map(lambda i: spawn(cli_args(ports[i]), TIMEOUT_PACED_S, out=work / f"{name}-{i}.out"),
                                  range(count)))
-    results = [judge(r, work / f"bench-{i}.txt", work / f"bench-{i}.out", c, f"paced update {i + 1} of {count}")
+    results = [judge(r, work / f"{name}-{i}.txt", work / f"{name}-{i}.out", c, f"paced update {i + 1} of {count}")
                for i, r in enumerate(runs)]
     for i, j in enumerate(results):
-        log(f"  logger {i + 1} of {count}: wall {j['wall_s']:.1f} s, ratio {j['ratio']:.4f}, cpu {j['cpu_s']:.2f} s, "
-            f"{j['retries']} retries")
+        log(f"  logger {i + 1} of {count}: {describe(j)}")
     return results

@@ -48,7 +48,7 @@ public:
 };
 
 struct Step {
-    enum Kind { Update, Start, Note, Timer, Cancel, Close, WorkerSelects, OpenFails } kind;
+    enum Kind { Update, Start, Note, Timer, Cancel, Close, WorkerSelects, OpenFails, Opened } kind;
     int code = 0;
     int32_t value = 0;
 };
@@ -60,6 +60,8 @@ Step cancel() { return {Step::Cancel}; }
 Step closeWindow() { return {Step::Close}; }
 Step workerSelects(int image) { return {Step::WorkerSelects, 0, image}; }
 Step openFails(PortOpenFailure why) { return {Step::OpenFails, 0, static_cast<int32_t>(why)}; }
+// The worker opened the port; its adapter's latency timer is `timerMs` (Windows).
+Step openedWithLatencyTimer(int timerMs) { return {Step::Opened, 0, timerMs}; }
 
 const std::string kStart = "Start at serial port \"COM9\"";
 const std::string kIdleTitle = "title: ARDEL33 Firmware Update";
@@ -181,6 +183,22 @@ const Case kCases[] = {
      .calls =
          kPrepared + started(0) + kFailed + Calls{"log: " + kNotReady, "status: " + kNotReady, "info: " + kNotReady},
      .result = RunResult{Ending::Failed, 10, kNotReady}},
+    // The embedded image's 1789 lines at 16 ms: 28.6 s.
+    {.name = "ASlowAdapterIsToldOncePerRunBeforeWhatFollowsTheOpening",
+     .steps = {start(), openedWithLatencyTimer(16), note(1, 42), note(13, 5), timer(), openedWithLatencyTimer(16),
+               note(1, 50)},
+     .calls = kPrepared + started(0) +
+              Calls{"log: The USB adapter of serial port \"COM9\" holds back what it receives for up to 16 ms (its "
+                    "latency timer), which makes the update up to 29 s longer: set it to 1 ms in the port's "
+                    "properties in the Device Manager, Port Settings, Advanced, Latency Timer.",
+                    "log: Progress 42%", "progress 42", "title: 42%"} +
+              kRepeatShown + Calls{"timer 1500 ms"} + started(5) +
+              Calls{"log: Progress 50%", "progress 50", "title: 50%"},
+     .activeAtEnd = true},
+    {.name = "AnAdapterAt2MsIsNotMentioned",
+     .steps = {start(), openedWithLatencyTimer(2), note(1, 42)},
+     .calls = kPrepared + started(0) + Calls{"log: Progress 42%", "progress 42", "title: 42%"},
+     .activeAtEnd = true},
     {.name = "CloseDuringARunAnsweredNoChangesNothing",
      .steps = {start(), closeWindow()},
      .calls = kPrepared + started(0) + Calls{kCloseQuestion},
@@ -240,10 +258,12 @@ TEST_P(RunControllerTest, TurnsStepsIntoViewCalls) {
     ImageStore store;
     RunSetup setup;
     std::shared_ptr<PortOpenError> openError;  // the current worker's
-    setup.WorkerClass = [&view, &openError](WorkerContext ctx, int32_t cmd,
-                                            std::string port) -> std::unique_ptr<TCommThread> {
+    std::shared_ptr<std::optional<int>> latencyTimer;
+    setup.WorkerClass = [&view, &openError, &latencyTimer](WorkerContext ctx, int32_t cmd,
+                                                           std::string port) -> std::unique_ptr<TCommThread> {
         EXPECT_EQ(port, "COM9");
         openError = ctx.openError;
+        latencyTimer = ctx.latencyTimerMs;
         view.calls.push_back("worker " + std::to_string(cmd));
         return nullptr;
     };
@@ -267,6 +287,10 @@ TEST_P(RunControllerTest, TurnsStepsIntoViewCalls) {
             case Step::OpenFails:
                 ASSERT_NE(openError, nullptr);
                 openError->reason = static_cast<PortOpenFailure>(s.value);
+                break;
+            case Step::Opened:
+                ASSERT_NE(latencyTimer, nullptr);
+                *latencyTimer = s.value;
                 break;
         }
     }

@@ -117,31 +117,84 @@ TEST(AnswerPacing, AnUnknownRateNeverSleeps) {
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(exchange(pacing, later(i), Seen::AtLineRate).sleepUntil);
 }
 
+// The lateness of the last character behind the earliest moment moves the next sleep by as much:
+// taken as it is when the read saw it come (within its bound), an upper bound when a look found
+// the answer there, and a little less after each look that followed the sleep.
+struct LatenessCase {
+    const char* name;
+    bool sleptFirst;  // the read slept for the lateness before it looked, else it looked at once
+    Clock::duration late;
+    bool asItCame;
+    Clock::duration expected;  // lateness afterwards, from 300 µs
+};
 
-// The other end's reaction time: a last character that keeps coming after the earliest moment
-// moves the next sleep by as much, within a bound; answers there at the first look shrink it.
-TEST(AnswerPacing, SleepsAsMuchLongerAsTheLastCharacterCameLate) {
+void PrintTo(const LatenessCase& c, std::ostream* os) { *os << c.name; }
+
+class AnswerPacingLateness : public ::testing::TestWithParam<LatenessCase> {};
+
+constexpr Clock::duration kLearned = std::chrono::microseconds(300);
+
+TEST_P(AnswerPacingLateness, MovesTheNextSleep) {
+    const LatenessCase& c = GetParam();
     AnswerPacing pacing(kCharTime);
     exchange(pacing, later(0), Seen::AtLineRate);
-    const auto late = std::chrono::microseconds(300);
-    auto answerAt = [&](int i, Clock::duration after, bool atFirstLook) {
+    // An answer that came kLearned after the earliest moment, seen as it came.
+    auto answer = [&](int i, Clock::duration after, bool asItCame) {
         pacing.requestWritten(later(i), 13);
-        const auto due = pacing.readStarting(8);
-        EXPECT_TRUE(due);
+        const auto sleep = pacing.readStarting(8);
         const auto earliest = later(i) + 21 * kCharTime;
-        if (due) pacing.answerComplete(earliest + after, atFirstLook);
+        pacing.answerComplete(earliest + after, asItCame);
         pacing.readEnded();
-        return due ? *due - earliest : Clock::duration::max();
+        return sleep ? *sleep - earliest : Clock::duration::max();
     };
-    EXPECT_EQ(answerAt(1, late, false), Clock::duration::zero());
-    EXPECT_EQ(answerAt(2, late, true), late) << "learned from the late one";
-    const Clock::duration shrunk = answerAt(3, late, true);
-    EXPECT_LT(shrunk, late);
-    EXPECT_GT(shrunk, Clock::duration::zero());
-    answerAt(4, std::chrono::milliseconds(20), false);
-    EXPECT_EQ(pacing.lateness(), AnswerPacing::kMostLateChars * kCharTime) << "a slow logger is not a reaction time";
-    answerAt(5, -kCharTime, false);
-    EXPECT_EQ(pacing.lateness(), Clock::duration::zero());
+    EXPECT_EQ(answer(1, kLearned, true), Clock::duration::zero());
+    ASSERT_EQ(pacing.lateness(), kLearned);
+    if (!c.sleptFirst)  // the regular look without a sleep comes every kCheckEvery-th read
+        for (int i = 2; i < AnswerPacing::kCheckEvery; ++i) answer(i, kLearned, true);
+    const Clock::duration slept = answer(AnswerPacing::kCheckEvery, c.late, c.asItCame);
+    EXPECT_EQ(slept, c.sleptFirst ? kLearned : Clock::duration::max());
+    EXPECT_EQ(pacing.lateness(), c.expected);
+    EXPECT_EQ(answer(AnswerPacing::kCheckEvery + 1, kLearned, false), c.expected) << "the next read sleeps as much";
+}
+
+const Clock::duration k20ms = std::chrono::milliseconds(20);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnswerPacingLateness,
+    ::testing::Values(
+        LatenessCase{"seen later", true, std::chrono::microseconds(700), true, std::chrono::microseconds(700)},
+        LatenessCase{"seen sooner", true, std::chrono::microseconds(100), true, std::chrono::microseconds(100)},
+        LatenessCase{"an adapter's packet", true, k20ms, true, k20ms},
+        LatenessCase{"a slow logger is no lateness", true, AnswerPacing::kMostLateness + kCharTime, true, kLearned},
+        LatenessCase{"seen before the earliest moment", true, -kCharTime, true, Clock::duration::zero()},
+        // An eighth of 300 µs is less than a sixteenth of a character time (65 µs).
+        LatenessCase{"found at the look after the sleep", true, kLearned, false,
+                     kLearned - kLearned / AnswerPacing::kShrinkDivisor},
+        LatenessCase{"found at a look without a sleep", false, std::chrono::microseconds(40), false,
+                     std::chrono::microseconds(40)},
+        LatenessCase{"found later at a look without a sleep", false, std::chrono::microseconds(900), false, kLearned}),
+    [](const auto& info) { return caseName(info.param.name); });
+
+// The adapter's lateness comes down by small steps: a look after its packet shifts the next
+// exchange against the adapter's timer by about as much.
+TEST(AnswerPacing, ALongLatenessShrinksByASixteenthOfACharacterAtATime) {
+    AnswerPacing pacing(kCharTime);
+    exchange(pacing, later(0), Seen::AtLineRate);
+    for (int i = 1; i <= 2; ++i) {
+        pacing.requestWritten(later(i), 13);
+        pacing.readStarting(8);
+        pacing.answerComplete(later(i) + 21 * kCharTime + std::chrono::milliseconds(14), i == 1);
+        pacing.readEnded();
+    }
+    EXPECT_EQ(pacing.lateness(), std::chrono::milliseconds(14) - kCharTime / (2 * AnswerPacing::kShrinkDivisor));
+}
+
+TEST(AnswerPacing, TheRestOfAnAnswerIsDueAtTheEarliestMomentOrItsLineTimeFromNow) {
+    AnswerPacing pacing(kCharTime);
+    pacing.requestWritten(later(0), 13);
+    pacing.readStarting(8);
+    const auto earliest = later(0) + 21 * kCharTime;
+    EXPECT_EQ(pacing.restDue(earliest - 5 * kCharTime, 3), earliest);
+    EXPECT_EQ(pacing.restDue(earliest + kCharTime, 3), earliest + 4 * kCharTime);
 }
 
 }  // namespace

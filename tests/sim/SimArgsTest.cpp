@@ -42,9 +42,13 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const SimOptions& o) { return o.imageClass == 26140 && o.classAfterRestart == 26134; }},
         ArgsCase{{"--restart-time", "1800", "--wrong-echo-address"},
                  [](const SimOptions& o) { return o.restartMs == 1800 && o.wrongEchoNamesOtherBlock; }},
-        ArgsCase{{"--transcript", "/tmp/t", "--link", "/tmp/l", "--program-delay", "20"}, [](const SimOptions& o) {
+        ArgsCase{{"--transcript", "/tmp/t", "--link", "/tmp/l", "--program-delay", "20"},
+                 [](const SimOptions& o) {
                      return o.transcriptPath == "/tmp/t" && o.linkPath == "/tmp/l" && o.programDelayMs == 20;
-                 }}));
+                 }},
+        ArgsCase{{"--adapter-latency", "16", "--packet-log", "/tmp/p"},
+                 [](const SimOptions& o) { return o.adapterLatencyMs == 16 && o.packetLogPath == "/tmp/p"; }},
+        ArgsCase{{"--adapter-latency", "255"}, [](const SimOptions& o) { return o.adapterLatencyMs == 255; }}));
 
 class SimArgsRejected : public ::testing::TestWithParam<std::vector<std::string>> {};
 
@@ -56,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--generation", "4"}, std::vector<std::string>{"--class", "65536"},
                       std::vector<std::string>{"--class", "-1"}, std::vector<std::string>{"--class", "12ab"},
                       std::vector<std::string>{"--drop", "x"}, std::vector<std::string>{"--delay", "3"},
-                      std::vector<std::string>{"--link", ""}));
+                      std::vector<std::string>{"--link", ""}, std::vector<std::string>{"--adapter-latency", "0"},
+                      std::vector<std::string>{"--adapter-latency", "256"}));
 
 TEST(SimArgs, Help) { EXPECT_TRUE(parseSimArgs({"--help"}).help); }
 

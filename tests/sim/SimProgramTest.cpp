@@ -1,8 +1,10 @@
 // The ardel33-sim program as a user starts it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
@@ -88,6 +90,27 @@ TEST(SimProgram, ServesThePrintedPortUntilTerminatedAndRemovesItsLink) {
         EXPECT_EQ(sim.stop(signal), 0);
         EXPECT_EQ(access(link.c_str(), F_OK), -1) << "signal " << signal;
     }
+}
+
+// One line per packet: milliseconds since the start, on the latency timer's beat, and size.
+TEST(SimProgram, WritesThePacketsOfItsAdapterToTheLog) {
+    const std::string log = "/tmp/ardel-sim-packets-" + std::to_string(getpid());
+    {
+        SimProcess sim({"--adapter-latency", "16", "--packet-log", log});
+        SlavePort port(sim.firstLine());
+        EXPECT_EQ(port.exchange(makeFrame(command::kIdentify)).size(), 8u);
+        EXPECT_EQ(sim.stop(SIGTERM), 0);
+    }
+    std::ifstream in(log);
+    double ms = 0;
+    size_t size = 0, bytes = 0;
+    while (in >> ms >> size) {
+        EXPECT_NEAR(std::fmod(ms + 1, 16.0), 1.0, 0.002) << ms;
+        bytes += size;
+    }
+    EXPECT_TRUE(in.eof()) << "not a time and a size on every line";
+    EXPECT_EQ(bytes, 8u);
+    std::remove(log.c_str());
 }
 
 TEST(SimProgram, BadUsageExitsWithTwo) {

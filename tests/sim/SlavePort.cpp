@@ -36,17 +36,25 @@ void SlavePort::send(std::string_view bytes) {
 
 void SlavePort::send(const CommandFrame& frame) { send(asText(frame)); }
 
-std::string SlavePort::read(size_t n, std::chrono::milliseconds timeout) {
-    std::string got;
+std::vector<SlavePort::Piece> SlavePort::readPieces(size_t n, std::chrono::milliseconds timeout) {
+    std::vector<Piece> pieces;
+    size_t got = 0;
     const auto deadline = Clock::now() + timeout;
-    while (got.size() < n) {
+    while (got < n) {
         pollfd p{fd_, POLLIN, 0};
         if (::poll(&p, 1, remainingMs(deadline)) <= 0) break;
         char buf[512];
-        ssize_t r = ::read(fd_, buf, std::min(sizeof buf, n - got.size()));
+        ssize_t r = ::read(fd_, buf, std::min(sizeof buf, n - got));
         if (r <= 0) break;
-        got.append(buf, static_cast<size_t>(r));
+        pieces.push_back({Clock::now(), std::string(buf, static_cast<size_t>(r))});
+        got += static_cast<size_t>(r);
     }
+    return pieces;
+}
+
+std::string SlavePort::read(size_t n, std::chrono::milliseconds timeout) {
+    std::string got;
+    for (const Piece& p : readPieces(n, timeout)) got += p.bytes;
     return got;
 }
 

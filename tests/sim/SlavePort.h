@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "link/CommandFrame.h"
 
@@ -27,6 +28,12 @@ public:
     void send(const CommandFrame& frame);
     // Up to n bytes, or what arrived by the deadline.
     std::string read(size_t n, std::chrono::milliseconds timeout = kAnswerWait);
+    // The same, as each read() returned it and when.
+    struct Piece {
+        std::chrono::steady_clock::time_point at;
+        std::string bytes;
+    };
+    std::vector<Piece> readPieces(size_t n, std::chrono::milliseconds timeout = kAnswerWait);
     // Everything that arrives within the window.
     std::string readFor(std::chrono::milliseconds window = kSilenceWindow);
     // Sends and reads an answer of n bytes.

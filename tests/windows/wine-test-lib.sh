@@ -49,6 +49,11 @@ stop_sim() {
     sim_pid=""
 }
 
+# The cable pulled while the program waits for the echo of data line kUnplugAfterLine: eight
+# items come before the first data line (wake-up twice, identify, enter, identify, three requests).
+readonly kUnplugAfterLine=300
+readonly kUnplugOptions=(--hang-up-after "$kUnplugAfterLine" --drop "$((kUnplugAfterLine + 8))")
+
 readonly kWakeFrame="00 00 00 00 00 00 00 00"
 readonly kIdentifyFrame="81 00 00 00 00 00 00 AA"
 readonly kStartRequest=":0100000531C9"

@@ -23,5 +23,6 @@ void keysCase(const CaseSetup& setup);
 void minimizeCase(const CaseSetup& setup);
 void endSessionCase(const CaseSetup& setup);
 void unicodeFileCase(const CaseSetup& setup);
+void unplugCase(const CaseSetup& setup);
 
 }  // namespace ardel::wintest

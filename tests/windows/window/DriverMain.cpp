@@ -33,6 +33,7 @@ int wmain(int argc, wchar_t** argv) {
         {L"restart", restartCase}, {L"intern", internCase}, {L"keys", keysCase},
         {L"minimize", minimizeCase}, {L"end-session", endSessionCase},
         {L"unicode-file", unicodeFileCase},
+        {L"unplug", unplugCase},
     };
     const auto found = cases.find(argv[1]);
     if (found == cases.end()) {

@@ -1,0 +1,58 @@
+// The cable pulled during an update: the simulator cuts the line while the run waits for an echo,
+// and the port is gone (Wine's COM5 points at nothing). The window ends the run with the serial
+// port's error, starts no other, and then waits without using the processor.
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "Cases.h"
+#include "Session.h"
+#include "Texts.h"
+#include "winui/ControlIds.h"
+
+namespace ardel::wintest {
+
+namespace id = ardel::win::id;
+
+namespace {
+constexpr auto kRunLimit = 120s;  // only catches a hang: the cut comes a few seconds into the run
+constexpr auto kWatch = 3s;       // the processor time is watched this long with the port gone
+constexpr auto kMostCpu = 300ms;  // generous on a loaded machine; a loop would take all of kWatch
+constexpr wchar_t kPortError[] = L"Aborted because error when reading/writing to serial port!";
+
+std::chrono::milliseconds cpuTime(HANDLE process) {
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return {};
+    auto units = [](const FILETIME& t) { return (ULONGLONG{t.dwHighDateTime} << 32) | t.dwLowDateTime; };
+    return std::chrono::milliseconds((units(kernel) + units(user)) / 10000);  // 100 ns units
+}
+}  // namespace
+
+void unplugCase(const CaseSetup& setup) {
+    Session s(setup, true);  // internal mode: the log shows whether a run was restarted
+    Updater& app = s.app();
+    if (!app.started()) return;
+    click(app.control(id::btnProg));
+    if (!s.waitForRunning()) return;
+    checkEqual(app.waitForInfo(kRunLimit), kPortError, "information box after the cable was pulled");
+    checkEqual(app.status(), kPortError, "status after the cable was pulled");
+
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, app.processId());
+    check(process != nullptr, "the program's process can be watched");
+    const auto before = cpuTime(process);
+    Sleep(static_cast<DWORD>(std::chrono::milliseconds(kWatch).count()));
+    const auto used = cpuTime(process) - before;
+    CloseHandle(process);
+    check(used < kMostCpu, "processor time in 3 s with the port gone: " + std::to_string(used.count()) + " ms");
+
+    const std::vector<std::wstring> log = app.log();
+    checkEqual(static_cast<long>(std::count(log.begin(), log.end(), s.startText())), 1, "runs started");
+    check(!log.empty() && log.back() == kPortError, "the log ends with the port's error");
+    screenshot("unplugged");
+    app.closeInfo();
+    s.checkIdle("after the cable was pulled");
+    s.closeIdle();
+}
+
+}  // namespace ardel::wintest
