@@ -1,4 +1,4 @@
-// Linked with the program's own start-up (app/uInitForms.cpp) into ardel-bench-window, so that
+// Linked with the program's own start-up (qtui/uInitForms.cpp) into ardel-bench-window, so that
 // bench/run can time the real start-up path without a switch in the product:
 //   ARDEL_EXIT_AT_IDLE=1    print "idle" at the first idle moment and quit;
 //   ARDEL_UPDATE_AT_IDLE=1  press "Update" at the first idle moment (port from the port: item),
@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/uMain.h"
-#include "ui/uMessage.h"
+#include "qtui/uMain.h"
+#include "qtui/uMessage.h"
 
 namespace {
 

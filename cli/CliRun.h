@@ -9,8 +9,8 @@
 
 #include "CliView.h"
 #include "NotificationQueue.h"
-#include "app/RunController.h"
-#include "app/uWinTools1V4.h"
+#include "frontend/RunController.h"
+#include "frontend/uWinTools1V4.h"
 #include "engine/uCommThread.h"
 
 namespace ardel::cli {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "app/RunController.h"
-#include "app/RunView.h"
+#include "frontend/RunController.h"
+#include "frontend/RunView.h"
 #include "engine/Notification.h"
 
 namespace ardel::cli {

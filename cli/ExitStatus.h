@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/RunController.h"
+#include "frontend/RunController.h"
 
 namespace ardel::cli {
 

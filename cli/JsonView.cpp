@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "LogLine.h"
+#include "frontend/LogLine.h"
 #include "engine/uExceptions1V0.h"
 #include "images/uVersion.h"
 #include "link/CommandFrame.h"

@@ -1,6 +1,6 @@
 #include "TextView.h"
 
-#include "LogLine.h"
+#include "frontend/LogLine.h"
 
 namespace ardel::cli {
 

@@ -21,4 +21,4 @@ if(NOT DEFINED ARDEL_WINEPREFIX)
     set(ARDEL_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix")
 endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR
-    "${CMAKE_CURRENT_LIST_DIR}/../tests/windows/wine-run;--prefix;${ARDEL_WINEPREFIX}")
+    "${CMAKE_CURRENT_LIST_DIR}/wine-run;--prefix;${ARDEL_WINEPREFIX}")

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/uWinTools1V4.h"
+#include "frontend/uWinTools1V4.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace {

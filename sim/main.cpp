@@ -4,8 +4,8 @@
 #include <iostream>
 #include <pthread.h>
 
-#include "app/ProgramVersion.h"
-#include "app/UsageHint.h"
+#include "frontend/ProgramVersion.h"
+#include "frontend/UsageHint.h"
 #include "sim/SimArgs.h"
 #include "sim/SimLogger.h"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/uWinTools1V4.h"
+#include "frontend/uWinTools1V4.h"
 #include "winui/CommandLineItems.h"
 #include "winui/ControlIds.h"
 #include "winui/Dpi.h"

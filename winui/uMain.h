@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/RunController.h"
-#include "app/RunView.h"
+#include "frontend/RunController.h"
+#include "frontend/RunView.h"
 #include "engine/uCommThread.h"
 #include "winui/Window.h"
 

@@ -5,7 +5,7 @@
 #include "winui/ModalLoop.h"
 #include "winui/Panel.h"
 #include "winui/WideText.h"
-#include "ui/MessageDesign.h"
+#include "frontend/MessageDesign.h"
 
 namespace ardel::win {
 

@@ -1,6 +1,6 @@
 #include "winui/uProtocol.h"
 
-#include "cli/LogLine.h"
+#include "frontend/LogLine.h"
 #include "winui/ControlIds.h"
 #include "winui/Dpi.h"
 #include "winui/FrameBounds.h"

@@ -12,8 +12,8 @@ from .wire import DATA_LINES, line_floor
 BUILD_WINDOWS = ROOT / "build-bench-windows"
 CLI_EXE = BUILD_WINDOWS / "bin" / "ardel33-cli.exe"
 PREFIX = BUILD_WINDOWS / "wineprefix"
-WINE_RUN = ROOT / "tests" / "windows" / "wine-run"
-PACKAGES = ["wine", "wine64", "g++-mingw-w64-x86-64-posix"]
+WINE_RUN = ROOT / "cmake" / "wine-run"
+PACKAGES = ["windows"]  # purposes of scripts/packages
 COM_PORT = "COM5"
 TIMEOUT_UPDATE_S = 300
 # Logged just before the start request and just before the last data line: between them lie

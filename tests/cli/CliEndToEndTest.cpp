@@ -19,7 +19,7 @@
 
 #include "tests/common/TempDir.h"
 #include "tests/common/UpdateFileText.h"
-#include "CliProcess.h"
+#include "tests/common/CliProcess.h"
 #include "images/uFWVersions.h"
 #include "link/CommandFrame.h"
 #include "link/uFlash.h"

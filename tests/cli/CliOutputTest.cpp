@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "CliProcess.h"
+#include "tests/common/CliProcess.h"
 #include "sim/SimLogger.h"
 
 namespace ardel::cli::test {

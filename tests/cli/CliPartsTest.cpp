@@ -9,7 +9,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/ExitStatus.h"
-#include "cli/LogLine.h"
+#include "frontend/LogLine.h"
 #include "cli/NotificationQueue.h"
 #include "cli/ProgressDisplay.h"
 #include "cli/ShowImages.h"

@@ -9,11 +9,11 @@
 
 #include "ProcessResources.h"
 #include "WorkerRun.h"
-#include "app/uWinTools1V4.h"
+#include "frontend/uWinTools1V4.h"
 #include "engine/uExceptions1V0.h"
 #include "images/uFWVersions.h"
 #include "sim/SimLogger.h"
-#include "tests/cli/CliProcess.h"
+#include "tests/common/CliProcess.h"
 
 namespace ardel::faults {
 namespace {

@@ -1,0 +1,61 @@
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "qtui/MainServices.h"
+#include "frontend/uWinTools1V4.h"
+#include "engine/uARDEL33cCommThread.h"
+#include "images/uFWVersions.h"
+#include "link/uPortList.h"
+
+namespace ardel {
+
+namespace {
+
+// Title and buttons are fixed, whatever the desktop's language.
+bool askConfirm(const QString& question) {
+    QString shown = question;
+    shown.replace("\r\n", "\n");
+    QMessageBox box(QMessageBox::Question, "Confirm", shown, QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeWindow());
+    box.button(QMessageBox::Yes)->setText("Yes");
+    box.button(QMessageBox::No)->setText("No");
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+// No file-type filter; a typed name of a file that does not exist is accepted as well.
+QString chooseUpdateFile(const QString& initialDir) {
+    QFileDialog dialog(QApplication::activeWindow(), QString(), initialDir);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+std::vector<std::string> presentPorts() {
+    std::vector<std::string> list;
+    listComPorts(list);
+    return list;
+}
+
+}  // namespace
+
+MainServices defaultServices(int argc, char** argv) {
+    MainServices s;
+    s.WorkerClass = &TARDEL33cCommThread::create;
+    for (int i = 1; i < argc; ++i) s.arguments.emplace_back(argv[i]);
+    s.programPath = QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath().toStdString();
+    s.ReadInfoAllowed = true;
+    s.internMode = &isInternMode;
+    s.listPorts = &presentPorts;
+    s.ask = &askConfirm;
+    s.chooseFile = &chooseUpdateFile;
+    s.applicationActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
+    s.store = &imageStore();
+    return s;
+}
+
+}  // namespace ardel

@@ -1,0 +1,28 @@
+// The program's windows, created in start-up order, and what connects them.
+#pragma once
+
+#include <memory>
+
+#include "qtui/MainServices.h"
+#include "qtui/PortWatcher.h"
+#include "qtui/uMain.h"
+#include "qtui/uInfo.h"
+#include "qtui/uMessage.h"
+#include "qtui/uProtocol.h"
+
+namespace ardel {
+
+struct Forms {
+    // Declared first so that it is destroyed last: the others only point at it.
+    std::unique_ptr<TfrmMain> frmMain;
+    std::unique_ptr<TfrmInfo> frmInfo;
+    std::unique_ptr<TfrmProtocol> frmProtocol;
+    std::unique_ptr<TfrmMessage> frmMessage;
+    std::unique_ptr<PortWatcher> portWatcher;
+};
+
+// The main window first (its FormCreate runs without the others), then the overview,
+// the log window and the information box; port changes go to the main window.
+Forms createForms(MainServices services, std::unique_ptr<PortWatcher> watcher);
+
+}  // namespace ardel

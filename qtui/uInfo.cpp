@@ -1,0 +1,101 @@
+#include "qtui/uInfo.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "images/ImageOverview.h"
+#include "images/uFWVersions.h"
+#include "qtui/DesignScale.h"
+#include "qtui/WindowFrame.h"
+
+namespace ardel {
+
+namespace {
+constexpr int kFontPixels = 10;
+constexpr int kPanelHeight = 37;
+constexpr QRect kButtonGeometry{13, 7, 98, 24};
+constexpr int kColumnExtra = 5;
+constexpr int kClientExtra = 30;
+}  // namespace
+
+TfrmInfo::TfrmInfo(ImageStore* store, QWidget* parent) : QDialog(parent), FStore(store ? *store : imageStore()) {
+    setObjectName("frmInfo");
+    setWindowTitle("Overview");
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFont(designFont("MS Sans Serif", kFontPixels));
+
+    ListView1 = new QTreeWidget(this);
+    ListView1->setObjectName("ListView1");
+    ListView1->setRootIsDecorated(false);
+    ListView1->setIndentation(0);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->header()->setSectionsClickable(false);
+    ListView1->header()->setStretchLastSection(false);
+    QStringList titles;
+    for (std::string_view t : kOverviewTitles) titles << QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+    ListView1->setHeaderLabels(titles);
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName("Panel1");
+    panel->setFixedHeight(scaled(kPanelHeight));
+    Button1 = new QPushButton("OK", panel);
+    Button1->setObjectName("Button1");
+    Button1->setGeometry(scaled(kButtonGeometry));
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ListView1, 1);
+    layout->addWidget(panel);
+    // The first time, the dialog was placed before the window manager framed it.
+    placeAgainWhenExposed(*this, [this] { place(); });
+}
+
+void TfrmInfo::addRow(const TBl3FileHeader& header) {
+    auto* item = new QTreeWidgetItem(ListView1);
+    const auto row = overviewRow(header);
+    for (int c = 0; c < kOverviewColumns; ++c) item->setText(c, QString::fromStdString(row[static_cast<size_t>(c)]));
+}
+
+void TfrmInfo::fillRows() {
+    ListView1->clear();
+    if (FStore.SelectedImage == 0) addRow(FStore.getImageHeader(0));
+    for (int i = ImageStore::imageCount(); i >= 1; --i) addRow(FStore.getImageHeader(i));
+}
+
+int TfrmInfo::sizeColumns() {
+    ensurePolished();
+    int sum = 0;
+    for (int c = 0; c < kOverviewColumns; ++c) {
+        const int byHeader = ListView1->header()->sectionSizeHint(c);
+        ListView1->resizeColumnToContents(c);
+        const int byContents = ListView1->columnWidth(c);
+        const int width = std::max(byHeader, byContents) + scaled(kColumnExtra);
+        ListView1->setColumnWidth(c, width);
+        sum += width;
+    }
+    return sum;
+}
+
+int TfrmInfo::Execute(int ALeft, int ATop, [[maybe_unused]] int AWidth, int AHeight) {
+    fillRows();
+    FWidth = sizeColumns() + scaled(kClientExtra);
+    FTopLeft = QPoint(ALeft, ATop);
+    FOuterHeight = AHeight;
+    place();
+    return execModal(*this, FHook);
+}
+
+// Left, top and outer height as given; the client width follows the columns.
+void TfrmInfo::place() {
+    if (FOuterHeight <= 0) return;
+    placeFrame(*this, FTopLeft, QSize(FWidth, FOuterHeight - frameExtra(*this).height()));
+}
+
+}  // namespace ardel

@@ -1,0 +1,27 @@
+// Update from a file: "File" installs one, Info -> "File version" shows its header.
+#include <QDir>
+#include <QFile>
+
+#include "qtui/uMain.h"
+
+namespace ardel {
+
+namespace {
+std::string localName(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
+
+std::string shownName(const QString& fileName) { return QDir::toNativeSeparators(fileName).toStdString(); }
+}  // namespace
+
+void TfrmMain::btnFileClick() {
+    if (running()) return;
+    const QString file = FServices.chooseFile(FOpenDialogDir);
+    if (!file.isEmpty()) FController->fileChosen(localName(file), shownName(file));
+}
+
+void TfrmMain::menInfoFileClick() {
+    if (running()) return;
+    const QString file = FServices.chooseFile(FOpenDialogDir);
+    if (!file.isEmpty() && FController->selectFileHeader(localName(file), shownName(file))) menInfoFirmwareClick();
+}
+
+}  // namespace ardel

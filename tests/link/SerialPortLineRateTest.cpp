@@ -1,0 +1,215 @@
+// Answers that come character by character at 9600 baud, as from a logger on a real line, and
+// in bursts and pauses, on a real pseudo-terminal: the read sleeps while they arrive, so these
+// check that it still returns the whole answer as it completes, and what came at the deadline.
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <ostream>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "link/AnswerPacing.h"
+#include "link/uRS232.h"
+#include "tests/common/CaseName.h"
+#include "tests/link/OpenPortFixture.h"
+#include "tests/link/PtyPair.h"
+
+namespace ardel::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kBaud = 9600;
+constexpr std::chrono::nanoseconds kCharTime{1'041'667};  // 10 bits at 9600 baud
+constexpr Millis kHangGuard{3000};                        // only catches a read that never ends
+// A read must end this close to its deadline; sleeping on past it for the rest of a late answer
+// would take more than twice as long.
+constexpr Millis kDeadlineSlack{120};
+
+// One piece of an answer: after `pause`, `count` characters, at line rate or all at once.
+struct Piece {
+    Millis pause;
+    size_t count;
+    bool atLineRate = true;
+};
+
+struct ArrivalCase {
+    const char* name;
+    std::vector<Piece> pieces;
+    size_t requested;
+    std::optional<size_t> expected;  // none: some, but not all, arrive in time
+};
+
+void PrintTo(const ArrivalCase& c, std::ostream* os) { *os << c.name; }
+
+size_t total(const std::vector<Piece>& pieces) {
+    size_t n = 0;
+    for (const Piece& p : pieces) n += p.count;
+    return n;
+}
+
+// Distinct values, so that a lost, doubled or reordered byte shows.
+std::vector<uint8_t> numbered(size_t count) {
+    std::vector<uint8_t> v(count);
+    for (size_t i = 0; i < count; ++i) v[i] = static_cast<uint8_t>(i * 7 + 1);
+    return v;
+}
+
+// Writes the pieces to the master on an absolute schedule from `start`, so no lag builds up.
+void sendPieces(const PtyPair& pty, const std::vector<Piece>& pieces, const std::vector<uint8_t>& bytes,
+                Clock::time_point start) {
+    auto at = start;
+    size_t next = 0;
+    for (const Piece& p : pieces) {
+        at += p.pause;
+        if (!p.atLineRate) {
+            std::this_thread::sleep_until(at);
+            pty.send({bytes.begin() + next, bytes.begin() + next + p.count});
+            next += p.count;
+            continue;
+        }
+        for (size_t i = 0; i < p.count; ++i, ++next) {
+            at += kCharTime;  // a character is there once its stop bit is
+            std::this_thread::sleep_until(at);
+            pty.send({bytes[next]});
+        }
+    }
+}
+
+using LineRatePortTest = OpenPortTest;
+
+class LineRateReadTest : public LineRatePortTest, public ::testing::WithParamInterface<ArrivalCase> {};
+
+TEST_P(LineRateReadTest, ReturnsTheAnswerAsItCompletesOrWhatCameAtTheDeadline) {
+    const ArrivalCase& c = GetParam();
+    const auto sent = numbered(total(c.pieces));
+    const Millis deadline{readTimeoutMs(c.requested)};
+    std::vector<uint8_t> got(c.requested);
+    size_t received = 0;
+
+    const auto start = Clock::now();
+    std::thread sender([&] { sendPieces(pty, c.pieces, sent, start); });
+    const bool ok = port->read(got.data(), got.size(), received);
+    const auto took = elapsedSince(start);
+    sender.join();
+
+    ASSERT_TRUE(ok);
+    got.resize(received);
+    EXPECT_EQ(got, std::vector<uint8_t>(sent.begin(), sent.begin() + static_cast<long>(received)));
+    if (c.expected == c.requested) {
+        EXPECT_LT(took, deadline) << "waited for the deadline";
+        return;
+    }
+    if (c.expected)
+        EXPECT_EQ(received, *c.expected);
+    else
+        EXPECT_LT(received, c.requested);
+    EXPECT_GE(took, deadline);
+    EXPECT_LT(took, deadline + kDeadlineSlack);
+}
+
+const Millis kNoPause{0};
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineRateReadTest,
+    ::testing::Values(ArrivalCase{"a data line one character at a time", {{kNoPause, 139}}, 139, 139},
+                      ArrivalCase{"a frame after a silence", {{Millis(40), 8}}, 8, 8},
+                      ArrivalCase{"more characters than VMIN can count", {{kNoPause, 300}}, 300, 300},
+                      ArrivalCase{"a pause in the middle", {{kNoPause, 69}, {Millis(60), 70}}, 139, 139},
+                      ArrivalCase{"a buffered burst, then the rest at line rate",
+                                  {{Millis(20), 40, false}, {kNoPause, 99}},
+                                  139,
+                                  139},
+                      ArrivalCase{"the line falls silent half way", {{kNoPause, 69}}, 139, 69},
+                      ArrivalCase{"the last character never comes", {{kNoPause, 138}}, 139, 138},
+                      ArrivalCase{"too late to be complete by the deadline", {{Millis(450), 300}}, 300, std::nullopt}),
+    [](const auto& info) { return caseName(info.param.name); });
+
+// Unplugged while the read sleeps between characters: a failure, not a short answer at the deadline.
+TEST_F(LineRatePortTest, HangUpWhileAnAnswerArrivesFailsTheRead) {
+    const auto bytes = numbered(40);
+    uint8_t buf[139];
+    size_t received = 0;
+    const auto start = Clock::now();
+    std::thread sender([&] {
+        sendPieces(pty, {{kNoPause, bytes.size()}}, bytes, start);
+        pty.hangUp();
+    });
+    const bool ok = port->read(buf, sizeof buf, received);
+    const auto took = elapsedSince(start);
+    sender.join();
+    EXPECT_FALSE(ok);
+    EXPECT_LT(took, Millis(readTimeoutMs(sizeof buf))) << "ran into the time-out";
+}
+
+// A logger on the other end of the line: takes one request of `line.size()` characters and
+// echoes it once the request has crossed the line, at line rate, or all at once as a program on
+// a pseudo-terminal would. Returns how long after the answer's last character the read ended.
+class EchoExchangeTest : public LineRatePortTest {
+protected:
+    static constexpr size_t kLine = 139;
+    const Millis kRequestCrosses{145};  // 139 characters at 9600 baud
+
+    Clock::duration exchange(bool atLineRate) {
+        const auto line = numbered(kLine);
+        Clock::time_point lastSent;
+        std::thread logger([&] {
+            const auto request = pty.receive(kLine, kHangGuard);
+            sendPieces(pty, {{atLineRate ? kRequestCrosses : kNoPause, request.size(), atLineRate}}, request,
+                       Clock::now());
+            lastSent = Clock::now();
+        });
+        size_t written = 0;
+        size_t received = 0;
+        std::vector<uint8_t> got(kLine);
+        const bool ok = port->write(line.data(), line.size(), written) && port->read(got.data(), kLine, received);
+        const auto ended = Clock::now();
+        logger.join();
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(got, line);
+        return ended - lastSent;
+    }
+};
+
+// After the first answers the read sleeps until an answer can be complete before it looks;
+// that must never make it end later than the answer does, the regular look without a sleep
+// included. The median keeps a descheduled test thread from deciding it.
+TEST_F(EchoExchangeTest, AnswersAtLineRateAreTakenAsTheyComplete) {
+    std::vector<Clock::duration> late;
+    for (int i = 0; i < 2 * AnswerPacing::kCheckEvery + 1; ++i) late.push_back(exchange(true));
+    std::sort(late.begin(), late.end());
+    EXPECT_LT(late[late.size() / 2], Millis(10)) << "the reads ended after their answers";
+    EXPECT_LT(late.back(), Millis(150));
+}
+
+// A port that answered at line rate and then answers at once is read at once again within a
+// few exchanges: sleeping on it would cost the whole line time of every exchange.
+TEST_F(EchoExchangeTest, ALineThatTurnsFastIsNoLongerSleptOn) {
+    for (int i = 0; i < 3; ++i) exchange(true);
+    for (int i = 0; i < AnswerPacing::kCheckEvery; ++i) exchange(false);
+    Clock::duration lastThree{};
+    for (int i = 0; i < 3; ++i) lastThree += exchange(false);
+    EXPECT_LT(lastThree, 2 * kRequestCrosses) << "the reads still slept for the line time";
+}
+
+// Once the port sleeps before it looks, a logger that falls silent still ends the read by the
+// time-out rule, counted from the read's start: the sleep must not push the deadline back, or
+// every retry of a silent logger would take twice as long.
+TEST_F(EchoExchangeTest, ASilentAnswerAfterLineRateAnswersEndsAtTheDeadline) {
+    for (int i = 0; i < 3; ++i) exchange(true);
+    const auto line = numbered(kLine);
+    const Millis deadline{readTimeoutMs(kLine)};
+    std::vector<uint8_t> got(kLine);
+    size_t written = 0;
+    size_t received = 0;
+    ASSERT_TRUE(port->write(line.data(), line.size(), written));
+    const auto start = Clock::now();
+    ASSERT_TRUE(port->read(got.data(), kLine, received));
+    const auto took = elapsedSince(start);
+    EXPECT_EQ(received, 0u);
+    EXPECT_GE(took, deadline);
+    EXPECT_LT(took, deadline + kDeadlineSlack);
+}
+
+}  // namespace
+}  // namespace ardel::test
