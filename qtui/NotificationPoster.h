@@ -1,4 +1,4 @@
-// Carries worker notifications into the window's thread as queued events (the window message 0x0400).
+// Carries worker notifications into the window's thread as queued Qt events (NotificationEvent).
 #pragma once
 
 #include <QEvent>
