@@ -1,11 +1,14 @@
-// The cable pulled during an update: the simulator cuts the line while the run waits for an echo,
-// and the port is gone (Wine's COM5 points at nothing). The window ends the run with the serial
-// port's error, starts no other, and then waits without using the processor.
+// A technician's cable: COM5 belongs to an FTDI adapter with its default latency timer, which the
+// log mentions right after the start; then the cable is pulled during the update: the simulator
+// cuts the line while the run waits for an echo, and the port is gone (Wine's COM5 points at
+// nothing). The window ends the run with the serial port's error, starts no other, and then
+// waits without using the processor.
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
 
+#include "../RegistryValue.h"
 #include "Cases.h"
 #include "Session.h"
 #include "Texts.h"
@@ -20,6 +23,27 @@ constexpr auto kRunLimit = 120s;  // only catches a hang: the cut comes a few se
 constexpr auto kWatch = 3s;       // the processor time is watched this long with the port gone
 constexpr auto kMostCpu = 300ms;  // generous on a loaded machine; a loop would take all of kWatch
 constexpr wchar_t kPortError[] = L"Aborted because error when reading/writing to serial port!";
+constexpr char kFtdiBus[] = "SYSTEM\\CurrentControlSet\\Enum\\FTDIBUS";
+constexpr wchar_t kLatencyHint[] =
+    L"The USB adapter of serial port \"COM5\" holds back what it receives for up to 16 ms (its latency timer), "
+    L"which makes the update up to 29 s longer: set it to 1 ms in the port's properties in the Device Manager, "
+    L"Port Settings, Advanced, Latency Timer.";
+
+// The FTDI driver's entry for the adapter behind COM5: its keys go again with the case.
+class FtdiAdapterEntry {
+public:
+    FtdiAdapterEntry() : FParameters(HKEY_LOCAL_MACHINE, std::string(kFtdiBus) + kAdapterParameters) {
+        check(FParameters.setString("PortName", "COM5") && FParameters.setDword("LatencyTimer", 16),
+              "cannot enter the FTDI adapter in the registry");
+    }
+    ~FtdiAdapterEntry() { deleteRegistryTree(HKEY_LOCAL_MACHINE, kFtdiBus); }
+    FtdiAdapterEntry(const FtdiAdapterEntry&) = delete;
+    FtdiAdapterEntry& operator=(const FtdiAdapterEntry&) = delete;
+
+private:
+    static constexpr char kAdapterParameters[] = "\\VID_0403+PID_6001+A1000001A\\0000\\Device Parameters";
+    ScopedRegistryKey FParameters;
+};
 
 std::chrono::milliseconds cpuTime(HANDLE process) {
     FILETIME created{}, exited{}, kernel{}, user{};
@@ -30,7 +54,8 @@ std::chrono::milliseconds cpuTime(HANDLE process) {
 }  // namespace
 
 void unplugCase(const CaseSetup& setup) {
-    Session s(setup, true);  // internal mode: the log shows whether a run was restarted
+    const FtdiAdapterEntry adapter;
+    Session s(setup, true);  // internal mode: the log shows the hint, and whether a run was restarted
     Updater& app = s.app();
     if (!app.started()) return;
     click(app.control(id::btnProg));
@@ -47,6 +72,8 @@ void unplugCase(const CaseSetup& setup) {
     check(used < kMostCpu, "processor time in 3 s with the port gone: " + std::to_string(used.count()) + " ms");
 
     const std::vector<std::wstring> log = app.log();
+    check(log.size() > 2 && log[0] == s.startText() && log[1] == kLatencyHint, "the log: start, the adapter's timer");
+    checkEqual(static_cast<long>(std::count(log.begin(), log.end(), kLatencyHint)), 1, "hints at the timer");
     checkEqual(static_cast<long>(std::count(log.begin(), log.end(), s.startText())), 1, "runs started");
     check(!log.empty() && log.back() == kPortError, "the log ends with the port's error");
     screenshot("unplugged");
