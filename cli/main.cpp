@@ -105,10 +105,9 @@ static int runCli(const std::vector<std::string>& arguments) {
         std::fputs(updaterVersionText("ardel33-cli").c_str(), stdout);
         return kExitCompleted;
     }
-    const bool intern = isInternMode();
-    if (!intern)
+    const StartupSettings settings = readStartupSettings(o.items);
+    if (!settings.internMode)
         if (const std::string refusal = refusedOutsideInternMode(o); !refusal.empty()) return usageError(refusal);
-    const StartupSettings settings = applyCommandLine(o.items, intern);
     if (o.showImages) return showImages(o);
     if (o.listPorts) return listPorts(o.allPorts);
     return update(o, settings);

@@ -1,6 +1,6 @@
-#include "LogLine.h"
+#include "frontend/LogLine.h"
 
-namespace ardel::cli {
+namespace ardel {
 
 std::string logStamp(std::time_t when) {
     std::tm local{};
@@ -23,4 +23,4 @@ std::string logLine(std::string_view text, std::time_t when) {
 
 std::string logLine(std::string_view text) { return logLine(text, std::time(nullptr)); }
 
-}  // namespace ardel::cli
+}  // namespace ardel

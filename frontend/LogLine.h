@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-namespace ardel::cli {
+namespace ardel {
 
 std::string logLine(std::string_view text, std::time_t when);
 std::string logStamp(std::time_t when);      // "hh-nn-ss"
 std::string logLine(std::string_view text);  // now
 
-}  // namespace ardel::cli
+}  // namespace ardel

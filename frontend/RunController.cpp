@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/uExceptions1V0.h"
+#include "frontend/FormDesign.h"
 #include "images/UpdateFileSource.h"
 #include "images/uFWVersions.h"
 #include "link/AdapterLatency.h"
@@ -13,7 +14,7 @@ namespace {
 const std::string kClearsQuestion = "This update clears all measurements!\r\nDo you really continue ?";
 const std::string kSaveQuestion = "Do you save your measurements ?\r\nDo you really continue without saving ?";
 const std::string kCloseQuestion = "The update is not finished!\r\nDo you really close the program ?";
-const std::string kIdleTitle = "ARDEL33 Firmware Update";
+const std::string kIdleTitle = form_design::main_window::kCaption;  // the task bar shows the caption
 constexpr auto kRestartWait = std::chrono::milliseconds(kRestartWaitMs);
 
 std::string firstText(const Reaction& r) { return r.texts.empty() ? std::string() : r.texts.front().text; }

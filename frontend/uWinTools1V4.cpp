@@ -105,4 +105,8 @@ StartupSettings applyCommandLine(const std::vector<std::string>& items, bool int
     return s;
 }
 
+StartupSettings readStartupSettings(const std::vector<std::string>& items, const std::function<bool()>& internMode) {
+    return applyCommandLine(items, internMode && internMode());
+}
+
 }  // namespace ardel

@@ -1,6 +1,7 @@
-// Command-line items (key:value) and internal mode; read once at start-up by the window and the CLI.
+// Command-line items (key:value) and internal mode; read once at start-up by both windows and the CLI.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@ struct StartupSettings {
     bool internMode = false;
     int FileMode = 0;  // 0 outside internal mode, 1 inside, 2 inside with f:+
     bool ClearsMeasurements = false;
+    // "Read info only" may be offered (in internal mode): set at start-up, for every program.
     bool ReadInfoAllowed = true;
     RunOptions options;  // the check flags; ReadInfoOnly stays clear
     std::string port;    // port:NAME, empty when not given
@@ -28,5 +30,10 @@ struct StartupSettings {
 
 // Applies the items in the fixed order cc:, cf:, cp:, mf:+, mf:-, f:+ (and port:).
 StartupSettings applyCommandLine(const std::vector<std::string>& items, bool internMode);
+
+// Start-up as every program does it: internal mode asked once (no question: off), then the items
+// applied.
+StartupSettings readStartupSettings(const std::vector<std::string>& items,
+                                    const std::function<bool()>& internMode = isInternMode);
 
 }  // namespace ardel

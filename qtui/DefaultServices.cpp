@@ -1,10 +1,11 @@
+#include "qtui/DefaultServices.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "qtui/MainServices.h"
 #include "frontend/uWinTools1V4.h"
 #include "engine/uARDEL33cCommThread.h"
 #include "images/uFWVersions.h"
@@ -15,8 +16,8 @@ namespace ardel {
 namespace {
 
 // Title and buttons are fixed, whatever the desktop's language.
-bool askConfirm(const QString& question) {
-    QString shown = question;
+bool askConfirm(const std::string& question) {
+    QString shown = QString::fromStdString(question);
     shown.replace("\r\n", "\n");
     QMessageBox box(QMessageBox::Question, "Confirm", shown, QMessageBox::Yes | QMessageBox::No,
                     QApplication::activeWindow());
@@ -27,12 +28,12 @@ bool askConfirm(const QString& question) {
 }
 
 // No file-type filter; a typed name of a file that does not exist is accepted as well.
-QString chooseUpdateFile(const QString& initialDir) {
-    QFileDialog dialog(QApplication::activeWindow(), QString(), initialDir);
+std::string chooseUpdateFile(const std::string& initialDir) {
+    QFileDialog dialog(QApplication::activeWindow(), QString(), QString::fromStdString(initialDir));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().constFirst();
+    return dialog.selectedFiles().constFirst().toStdString();
 }
 
 std::vector<std::string> presentPorts() {
@@ -47,8 +48,7 @@ MainServices defaultServices(int argc, char** argv) {
     MainServices s;
     s.WorkerClass = &TARDEL33cCommThread::create;
     for (int i = 1; i < argc; ++i) s.arguments.emplace_back(argv[i]);
-    s.programPath = QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath().toStdString();
-    s.ReadInfoAllowed = true;
+    s.programFolder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath().toStdString();
     s.internMode = &isInternMode;
     s.listPorts = &presentPorts;
     s.ask = &askConfirm;

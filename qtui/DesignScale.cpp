@@ -2,14 +2,11 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <algorithm>
 #include <cmath>
 
 #include "qtui/ScaledFont.h"
 
 namespace ardel {
-
-double deviceScaleFor(double dpi) { return std::max(1.0, dpi / kDesignDpi); }
 
 namespace {
 double screenRatio() {
@@ -20,7 +17,8 @@ double screenRatio() {
 double screenDeviceScale() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     // Qt reports the logical DPI relative to its own scaling; the product is the screen's.
-    return screen ? deviceScaleFor(screen->logicalDotsPerInch() * screen->devicePixelRatio()) : 1.0;
+    return screen ? form_design::scaleAtLeastDesignSize(screen->logicalDotsPerInch() * screen->devicePixelRatio())
+                  : 1.0;
 }
 }  // namespace
 
@@ -37,8 +35,14 @@ QRect scaled(const QRect& design) {
     return {topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y())};
 }
 
-QFont designFont(const QString& family, int designPixels) {
-    return fontAtScale(family, designPixels, screenDeviceScale(), screenRatio());
+QRect scaled(const form_design::DesignRect& design) {
+    return scaled(QRect(design.left, design.top, design.width, design.height));
+}
+
+QPoint scaled(const form_design::DesignPoint& design) { return {scaled(design.x), scaled(design.y)}; }
+
+QFont designFont(const char* family, int designPixels) {
+    return fontAtScale(QString::fromUtf8(family), designPixels, screenDeviceScale(), screenRatio());
 }
 
 }  // namespace ardel

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "qtui/MainServices.h"
+#include "frontend/MainServices.h"
 #include "qtui/PortWatcher.h"
 #include "qtui/uMain.h"
 #include "qtui/uInfo.h"

@@ -14,18 +14,14 @@
 namespace ardel {
 
 namespace {
-constexpr int kFontPixels = 10;
-constexpr int kPanelHeight = 37;
-constexpr QRect kButtonGeometry{13, 7, 98, 24};
-constexpr int kColumnExtra = 5;
-constexpr int kClientExtra = 30;
+using namespace form_design::overview;
 }  // namespace
 
 TfrmInfo::TfrmInfo(ImageStore* store, QWidget* parent) : QDialog(parent), FStore(store ? *store : imageStore()) {
     setObjectName("frmInfo");
-    setWindowTitle("Overview");
+    setWindowTitle(kCaption);
     setAttribute(Qt::WA_QuitOnClose, false);
-    setFont(designFont("MS Sans Serif", kFontPixels));
+    setFont(designFont(kFontFace, kFontPixels));
 
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName("ListView1");
@@ -42,9 +38,9 @@ TfrmInfo::TfrmInfo(ImageStore* store, QWidget* parent) : QDialog(parent), FStore
     auto* panel = new QWidget(this);
     panel->setObjectName("Panel1");
     panel->setFixedHeight(scaled(kPanelHeight));
-    Button1 = new QPushButton("OK", panel);
+    Button1 = new QPushButton(kButton1Text, panel);
     Button1->setObjectName("Button1");
-    Button1->setGeometry(scaled(kButtonGeometry));
+    Button1->setGeometry(scaled(kButton1));
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -57,16 +53,13 @@ TfrmInfo::TfrmInfo(ImageStore* store, QWidget* parent) : QDialog(parent), FStore
     placeAgainWhenExposed(*this, [this] { place(); });
 }
 
-void TfrmInfo::addRow(const TBl3FileHeader& header) {
-    auto* item = new QTreeWidgetItem(ListView1);
-    const auto row = overviewRow(header);
-    for (int c = 0; c < kOverviewColumns; ++c) item->setText(c, QString::fromStdString(row[static_cast<size_t>(c)]));
-}
-
 void TfrmInfo::fillRows() {
     ListView1->clear();
-    if (FStore.SelectedImage == 0) addRow(FStore.getImageHeader(0));
-    for (int i = ImageStore::imageCount(); i >= 1; --i) addRow(FStore.getImageHeader(i));
+    for (const OverviewRow& row : overviewRowsOf(FStore)) {
+        auto* item = new QTreeWidgetItem(ListView1);
+        for (int c = 0; c < kOverviewColumns; ++c)
+            item->setText(c, QString::fromStdString(row[static_cast<size_t>(c)]));
+    }
 }
 
 int TfrmInfo::sizeColumns() {

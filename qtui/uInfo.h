@@ -11,7 +11,6 @@ class QPushButton;
 namespace ardel {
 
 class ImageStore;
-struct TBl3FileHeader;
 
 class TfrmInfo : public QDialog {
     Q_OBJECT
@@ -29,7 +28,6 @@ public:
 
 private:
     void fillRows();
-    void addRow(const TBl3FileHeader& header);
     int sizeColumns();  // returns the sum of the widths
     void place();
 

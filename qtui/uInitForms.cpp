@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "qtui/AppIcon.h"
+#include "qtui/DefaultServices.h"
 #include "qtui/Forms.h"
 #include "qtui/WindowSwitches.h"
 #include "images/uFWVersions.h"

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -27,14 +26,9 @@
 namespace ardel {
 
 namespace {
-const QString kTitle = "ARDEL33 Firmware Update";
-const QString kMenuInfoTitle = "Info v2021-05-04";
-constexpr int kClientWidth = 444;
-constexpr int kPanelHeight = 201;
-constexpr int kFontPixels = 14;
-constexpr int kFileButtonGap = 8;
+using namespace form_design::main_window;
 
-QPushButton* makeButton(const QString& text, const char* name, const QRect& geometry, QWidget* parent) {
+QPushButton* makeButton(const char* text, const char* name, const form_design::DesignRect& geometry, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     // Enter presses the focused button, as in a dialog (outside one, QPushButton ignores Enter).
@@ -52,7 +46,7 @@ TfrmMain::TfrmMain(MainServices services)
     // Single fixed border, system menu and minimize button only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFont(designFont("Microsoft Sans Serif", kFontPixels));
+    setFont(designFont(kFontFace, kFontPixels));
     createControls();
     createMenu();
     FSingleShot.setSingleShot(true);
@@ -77,7 +71,7 @@ TfrmMain::~TfrmMain() { FSink->detach(); }
 void TfrmMain::createControls() {
     Panel1 = new QFrame(this);
     Panel1->setObjectName("Panel1");
-    Panel1->setFixedSize(scaled(QSize(kClientWidth, kPanelHeight)));
+    Panel1->setFixedSize(scaled(kPanel1).size());
     setCentralWidget(Panel1);
 
     Bevel1 = new QFrame(Panel1);
@@ -86,15 +80,15 @@ void TfrmMain::createControls() {
     Bevel1->setFrameShadow(QFrame::Sunken);
     Bevel1->setGeometry(0, 0, Panel1->width(), 2);
 
-    Label1 = new QLabel("Comport:", Panel1);
+    Label1 = new QLabel(kLabel1Text, Panel1);
     Label1->setObjectName("Label1");
-    Label1->move(scaled(16), scaled(18));
+    Label1->move(scaled(kLabel1));
 
     cbxPort = new QComboBox(Panel1);
     cbxPort->setObjectName("cbxPort");
     cbxPort->setEditable(true);
     cbxPort->setInsertPolicy(QComboBox::NoInsert);
-    const QRect port = scaled(QRect(96, 14, 329, 1));
+    const QRect port = scaled(kCbxPort);
     cbxPort->setGeometry(port.x(), port.y(), port.width(), cbxPort->sizeHint().height());
 
     ProgressBar1 = new QProgressBar(Panel1);
@@ -102,21 +96,21 @@ void TfrmMain::createControls() {
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
-    ProgressBar1->setGeometry(scaled(QRect(16, 57, 409, 33)));
+    ProgressBar1->setGeometry(scaled(kProgressBar1));
 
-    btnProg = makeButton("Update", "btnProg", {50, 107, 141, 41}, Panel1);
-    btnFile = makeButton("File", "btnFile", {126, 107, 65, 41}, Panel1);
-    btnClose = makeButton("Close", "btnClose", {250, 107, 139, 41}, Panel1);
-    btnCancel = makeButton("Cancel", "btnCancel", {250, 107, 139, 41}, Panel1);
+    btnProg = makeButton(kBtnProgText, "btnProg", kBtnProg, Panel1);
+    btnFile = makeButton(kBtnFileText, "btnFile", kBtnFile, Panel1);
+    btnClose = makeButton(kBtnCloseText, "btnClose", kBtnClose, Panel1);
+    btnCancel = makeButton(kBtnCancelText, "btnCancel", kBtnCancel, Panel1);
     btnCancel->hide();
     connect(btnProg, &QPushButton::clicked, this, &TfrmMain::btnProgClick);
     connect(btnFile, &QPushButton::clicked, this, &TfrmMain::btnFileClick);
     connect(btnClose, &QPushButton::clicked, this, &TfrmMain::btnCloseClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmMain::btnCancelClick);
 
-    chkReadInfoOnly = new QCheckBox("Read info only", Panel1);
+    chkReadInfoOnly = new QCheckBox(kChkReadInfoOnlyText, Panel1);
     chkReadInfoOnly->setObjectName("chkReadInfoOnly");
-    chkReadInfoOnly->move(scaled(32), scaled(168));
+    chkReadInfoOnly->move(scaled(kChkReadInfoOnly));
     chkReadInfoOnly->adjustSize();
 
     statusBar()->setObjectName("StatusBar1");
@@ -128,63 +122,60 @@ void TfrmMain::createControls() {
 
 void TfrmMain::createMenu() {
     menuBar()->setObjectName("MainMenu1");
-    menInfo = menuBar()->addMenu("Info");
+    menInfo = menuBar()->addMenu(kMenInfoText);
     menInfo->setObjectName("menInfo");
-    menInfoFirmware = menInfo->addAction("Firmware", this, &TfrmMain::menInfoFirmwareClick);
+    menInfoFirmware = menInfo->addAction(kMenInfoFirmwareText, this, &TfrmMain::menInfoFirmwareClick);
     menInfoFirmware->setObjectName("menInfoFirmware");
-    menInfoFile = menInfo->addAction("File version", this, &TfrmMain::menInfoFileClick);
+    menInfoFile = menInfo->addAction(kMenInfoFileText, this, &TfrmMain::menInfoFileClick);
     menInfoFile->setObjectName("menInfoFile");
     menInfo->addSeparator();
-    menFileExit = menInfo->addAction("Exit", this, &TfrmMain::menFileExitClick);
+    menFileExit = menInfo->addAction(kMenFileExitText, this, &TfrmMain::menFileExitClick);
     menFileExit->setObjectName("menFileExit");
 }
 
+// The dialogs' Confirm/Yes/No texts are fixed by the services' ask; the open dialog starts in
+// the program's folder. The settings come first: what the window offers depends on them.
 void TfrmMain::FormCreate() {
-    setWindowTitle(kTitle);
-    menInfo->setTitle(kMenuInfoTitle);
-    // The Confirm/Yes/No texts are fixed by FServices.ask itself.
-    FOpenDialogDir = QFileInfo(QString::fromStdString(FServices.programPath)).absolutePath();
+    setWindowTitle(kCaption);
+    menInfo->setTitle(kMenInfoCaption);
+    FOpenDialogDir = QString::fromStdString(FServices.programFolder);
 
-    const bool intern = FServices.internMode && FServices.internMode();
-    chkReadInfoOnly->setChecked(false);
-    chkReadInfoOnly->setVisible(FServices.ReadInfoAllowed && intern);
-    RunSetup setup;
-    setup.WorkerClass = FServices.WorkerClass;
-    setup.sink = FSink;
-    setup.store = &FStore;
-    setup.settings = applyCommandLine(FServices.arguments, intern);
-    setup.settings.ReadInfoAllowed = FServices.ReadInfoAllowed;
     RunView& view = *this;
-    FController = std::make_unique<RunController>(view, std::move(setup));
-
+    FController = std::make_unique<RunController>(view, runSetupAtStart(FServices, FSink));
+    FForm = mainFormState(settings());
+    chkReadInfoOnly->setChecked(false);
+    chkReadInfoOnly->setVisible(FForm.readInfoOnlyShown);
     layoutButtons();
     setClientHeight(Panel1->height() + statusBar()->sizeHint().height());
-    fillPorts();
-    if (!settings().port.empty()) cbxPort->setEditText(QString::fromStdString(settings().port));
+    showPortBox(initialPortBox(listPorts(), settings().port));
     FController->showInitialState();
 }
 
 void TfrmMain::layoutButtons() {
-    const bool fileMode = settings().FileMode >= 2;
-    menInfoFile->setVisible(fileMode);
-    btnFile->setVisible(fileMode);
-    if (fileMode) {
-        const int half = btnClose->width() / 2;
-        btnProg->resize(half, btnProg->height());
-        btnFile->setGeometry(btnProg->x() + half + scaled(kFileButtonGap), btnFile->y(), half, btnFile->height());
-    } else {
-        btnProg->resize(btnClose->width(), btnProg->height());
-    }
+    menInfoFile->setVisible(FForm.fileControlsShown);
+    btnFile->setVisible(FForm.fileControlsShown);
+    const ButtonRow row = buttonRow(FForm.fileControlsShown, btnProg->x(), btnClose->width(), scaled(kFileButtonGap));
+    btnProg->resize(row.progWidth, btnProg->height());
+    if (FForm.fileControlsShown) btnFile->setGeometry(row.fileLeft, btnFile->y(), row.fileWidth, btnFile->height());
 }
 
 // The menu bar lies outside the client area, as on the desktop the layout was made for.
 void TfrmMain::setClientHeight(int height) { setFixedSize(Panel1->width(), menuBar()->sizeHint().height() + height); }
 
-void TfrmMain::fillPorts() {
+std::vector<std::string> TfrmMain::listPorts() const {
+    return FServices.listPorts ? FServices.listPorts() : std::vector<std::string>{};
+}
+
+void TfrmMain::showPortBox(const PortBoxState& box) {
     cbxPort->clear();
-    if (FServices.listPorts)
-        for (const std::string& name : FServices.listPorts()) cbxPort->addItem(QString::fromStdString(name));
-    if (cbxPort->count() > 0) cbxPort->setCurrentIndex(0);
+    for (const std::string& name : box.entries) cbxPort->addItem(QString::fromStdString(name));
+    cbxPort->setCurrentIndex(box.selected);
+    if (box.editText) cbxPort->setEditText(QString::fromStdString(*box.editText));
+    if (box.dropDown) {
+        cbxPort->hidePopup();
+        cbxPort->repaint();
+        cbxPort->showPopup();
+    }
 }
 
 void TfrmMain::setAuxiliaryWindows(TfrmInfo* info, TfrmProtocol* protocol, TfrmMessage* message) {
@@ -205,7 +196,7 @@ void TfrmMain::ApplicationEvents1Idle() {
     if (FIdleSeen) return;
     FIdleSeen = true;
     if (!FProtocol) return;
-    if (settings().FileMode > 0) {
+    if (FForm.logShownAtStart) {
         FProtocol->dockUnder(this);
         FProtocol->show();
     } else {
@@ -224,16 +215,8 @@ void TfrmMain::dockLogWindow() {
 
 void TfrmMain::WMDeviceChange(const QString& action, const QString& subsystem) {
     if (!isPortChange(action.toStdString(), subsystem.toStdString())) return;
-    const QString text = cbxPort->currentText();
-    fillPorts();
-    cbxPort->setCurrentIndex(-1);
-    cbxPort->setEditText(text);
     const bool active = FServices.applicationActive && FServices.applicationActive();
-    if (active && cbxPort->isEnabled()) {
-        cbxPort->hidePopup();
-        cbxPort->repaint();
-        cbxPort->showPopup();
-    }
+    showPortBox(refreshedPortBox(listPorts(), cbxPort->currentText().toStdString(), active, cbxPort->isEnabled()));
 }
 
 void TfrmMain::btnCloseClick() { close(); }

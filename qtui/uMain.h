@@ -7,8 +7,10 @@
 #include <QTimer>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "qtui/MainServices.h"
+#include "frontend/FormState.h"
+#include "frontend/MainServices.h"
 #include "frontend/RunController.h"
 #include "frontend/RunView.h"
 #include "engine/Notification.h"
@@ -83,6 +85,7 @@ private slots:
     void menInfoFirmwareClick();
     void btnFileClick();
     void menInfoFileClick();
+    QString chooseFile() const;  // the open dialog; empty when cancelled
 
 private:
     void createControls();
@@ -90,7 +93,8 @@ private:
     void FormCreate();
     void layoutButtons();
     void setClientHeight(int height);
-    void fillPorts();
+    std::vector<std::string> listPorts() const;
+    void showPortBox(const PortBoxState& box);
 
     // RunView
     void addLog(const std::string& text) override;
@@ -115,6 +119,7 @@ private:
     ImageStore& FStore;
     std::shared_ptr<QtNotificationSink> FSink;
     std::unique_ptr<RunController> FController;  // made in FormCreate, once the settings are known
+    MainFormState FForm;                         // what the settings offer, from FormCreate on
     QString FOpenDialogDir;
 
     QPointer<TfrmInfo> FInfo;

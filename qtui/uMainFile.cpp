@@ -12,15 +12,19 @@ std::string localName(const QString& fileName) { return QFile::encodeName(fileNa
 std::string shownName(const QString& fileName) { return QDir::toNativeSeparators(fileName).toStdString(); }
 }  // namespace
 
+QString TfrmMain::chooseFile() const {
+    return QString::fromStdString(FServices.chooseFile(FOpenDialogDir.toStdString()));
+}
+
 void TfrmMain::btnFileClick() {
     if (running()) return;
-    const QString file = FServices.chooseFile(FOpenDialogDir);
+    const QString file = chooseFile();
     if (!file.isEmpty()) FController->fileChosen(localName(file), shownName(file));
 }
 
 void TfrmMain::menInfoFileClick() {
     if (running()) return;
-    const QString file = FServices.chooseFile(FOpenDialogDir);
+    const QString file = chooseFile();
     if (!file.isEmpty() && FController->selectFileHeader(localName(file), shownName(file))) menInfoFirmwareClick();
 }
 

@@ -71,23 +71,20 @@ void TfrmMain::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-// "File" and "File version" are closed too during a run: they write the image store the
-// worker reads.
 void TfrmMain::setRunning(bool on) {
-    if (on) {
-        ProgressBar1->setValue(0);
-        // The control that had the keys closes now; Qt would hand them on to the next one,
-        // Cancel among them, so that a second Enter would cancel the run. The window keeps
-        // them, where Enter does nothing; Tab reaches Cancel.
-        Panel1->setFocus(Qt::OtherFocusReason);
-    }
-    btnProg->setEnabled(!on);
-    btnClose->setVisible(!on);
-    btnCancel->setVisible(on);
-    cbxPort->setEnabled(!on);
-    btnFile->setEnabled(!on);
-    menInfoFile->setEnabled(!on);
-    if (on)
+    const RunControls c = runControls(on);
+    if (c.progressToZero) ProgressBar1->setValue(0);
+    // The control that had the keys closes as the run starts; Qt would hand them on to the next
+    // one, Cancel among them, so that a second Enter would cancel the run. The window keeps
+    // them, where Enter does nothing; Tab reaches Cancel.
+    if (on) Panel1->setFocus(Qt::OtherFocusReason);
+    btnProg->setEnabled(c.updateEnabled);
+    btnClose->setVisible(c.closeShown);
+    btnCancel->setVisible(c.cancelShown);
+    cbxPort->setEnabled(c.portBoxEnabled);
+    btnFile->setEnabled(c.fileEnabled);
+    menInfoFile->setEnabled(c.fileEnabled);
+    if (c.busyCursor)
         setCursor(Qt::WaitCursor);
     else
         unsetCursor();
@@ -103,7 +100,7 @@ int TfrmMain::progress() const { return ProgressBar1->value(); }
 
 void TfrmMain::beep() { QApplication::beep(); }
 
-bool TfrmMain::ask(const std::string& question) { return FServices.ask(QString::fromStdString(question)); }
+bool TfrmMain::ask(const std::string& question) { return FServices.ask(question); }
 
 void TfrmMain::startSingleShotTimer(std::chrono::milliseconds delay) { FSingleShot.start(delay); }
 

@@ -1,28 +1,27 @@
 #include "qtui/uMessage.h"
 
-#include "qtui/DesignScale.h"
-#include "qtui/WindowFrame.h"
-#include "frontend/MessageDesign.h"
-
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "qtui/DesignScale.h"
+#include "qtui/WindowFrame.h"
+
 namespace ardel {
 
 namespace {
-using namespace message_design;
+using namespace form_design::information_box;
 }  // namespace
 
 TfrmMessage::TfrmMessage(QWidget* parent) : QDialog(parent) {
     setObjectName("frmMessage");
-    setWindowTitle("Information");
+    setWindowTitle(kCaption);
     // Dialog border without border buttons: only "OK" ends it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setAttribute(Qt::WA_QuitOnClose, false);
-    setFont(designFont("Tahoma", kFontPixels));
+    setFont(designFont(kFontFace, kFontPixels));
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");
@@ -31,7 +30,7 @@ TfrmMessage::TfrmMessage(QWidget* parent) : QDialog(parent) {
     auto* panel = new QWidget(this);
     panel->setObjectName("Panel1");
     panel->setFixedHeight(scaled(kPanelHeight));
-    Button1 = new QPushButton("OK", panel);
+    Button1 = new QPushButton(kButton1Text, panel);
     Button1->setObjectName("Button1");
     Button1->setFixedSize(scaled(QSize(kButtonWidth, kButtonHeight)));
     Button1->setDefault(true);
@@ -49,7 +48,7 @@ TfrmMessage::TfrmMessage(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Memo1, 1);
     layout->addWidget(panel);
 
-    resize(scaled(QSize(kDesignWidth, kDesignHeight)));
+    resize(scaled(QSize(kClientWidth, kClientHeight)));
     // The first time, the box was placed before the window manager framed it.
     placeAgainWhenExposed(*this, [this] { place(); });
 }

@@ -1,29 +1,27 @@
 #include "qtui/uProtocol.h"
 
-#include "qtui/DesignScale.h"
-#include "qtui/WindowFrame.h"
-
 #include <QCloseEvent>
 #include <QPlainTextEdit>
-#include <QTime>
 #include <QVBoxLayout>
+
+#include "frontend/LogLine.h"
+#include "qtui/DesignScale.h"
+#include "qtui/WindowFrame.h"
 
 namespace ardel {
 
 namespace {
-constexpr int kDesignWidth = 454;
-constexpr int kDesignHeight = 141;
-constexpr int kFontPixels = 10;
+using namespace form_design::log_window;
 }  // namespace
 
 TfrmProtocol::TfrmProtocol(QWidget* mainWindow) {
     setObjectName("frmProtocol");
-    setWindowTitle("Report");
+    setWindowTitle(kCaption);
     // Minimize and maximize only: no close box, the main window decides when it is shown.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint);
     setAttribute(Qt::WA_QuitOnClose, false);
-    setFont(designFont("MS Sans Serif", kFontPixels));
+    setFont(designFont(kFontFace, kFontPixels));
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");
@@ -35,7 +33,7 @@ TfrmProtocol::TfrmProtocol(QWidget* mainWindow) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Memo1);
 
-    resize(scaled(QSize(kDesignWidth, kDesignHeight)));
+    resize(scaled(QSize(kClientWidth, kClientHeight)));
     // Docked before the window manager framed it, the window was placed without its frame.
     placeAgainWhenExposed(*this, [this] { dockUnder(FMainWindow); });
     if (mainWindow) FormCreate(mainWindow);
@@ -70,10 +68,8 @@ void TfrmProtocol::closeEvent(QCloseEvent* e) { e->ignore(); }
 
 void TfrmProtocol::Clear() { Memo1->clear(); }
 
-QString TfrmProtocol::timeStamp(const QTime& time) { return time.toString("HH-mm-ss"); }
-
 void TfrmProtocol::Add(const QString& sLine) {
-    Memo1->appendPlainText(timeStamp(QTime::currentTime()) + " -> " + sLine);
+    Memo1->appendPlainText(QString::fromStdString(logLine(sLine.toStdString())));
     // Keep the newest line in view.
     Memo1->moveCursor(QTextCursor::End);
     Memo1->ensureCursorVisible();

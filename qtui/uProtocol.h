@@ -6,7 +6,6 @@
 
 class QCloseEvent;
 class QPlainTextEdit;
-class QTime;
 
 namespace ardel {
 
@@ -26,7 +25,6 @@ public:
     void Add(const QString& sLine);
 
     QStringList lines() const;
-    static QString timeStamp(const QTime& time);
 
     QPlainTextEdit* Memo1 = nullptr;
 

@@ -5,12 +5,12 @@
 #include "winui/ModalLoop.h"
 #include "winui/Panel.h"
 #include "winui/WideText.h"
-#include "frontend/MessageDesign.h"
+#include "frontend/FormDesign.h"
 
 namespace ardel::win {
 
 namespace {
-using namespace message_design;
+using namespace form_design::information_box;
 // Dialog border without border buttons: only "OK" ends it.
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
@@ -24,7 +24,7 @@ TfrmMessage::TfrmMessage(HWND mainWindow) : FOwner(mainWindow) {
     Button1 = createControl(Panel1, L"BUTTON", L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, id::Button1, {});
     setFormFont(L"Tahoma", kFontPixels);
     const UINT dpi = windowDpi(FHandle);
-    const SIZE outer = outerSize(kStyle, kExStyle, false, scaled(kDesignWidth, dpi), scaled(kDesignHeight, dpi), dpi);
+    const SIZE outer = outerSize(kStyle, kExStyle, false, scaled(kClientWidth, dpi), scaled(kClientHeight, dpi), dpi);
     SetWindowPos(FHandle, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

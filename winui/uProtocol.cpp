@@ -38,7 +38,7 @@ TfrmProtocol::TfrmProtocol(HWND mainWindow) {
 void TfrmProtocol::Clear() { SetWindowTextW(Memo1, L""); }
 
 void TfrmProtocol::Add(const std::string& sLine) {
-    std::wstring line = toWide(cli::logLine(sLine));
+    std::wstring line = toWide(logLine(sLine));
     if (GetWindowTextLengthW(Memo1) > 0) line.insert(0, L"\r\n");
     const auto end = static_cast<WPARAM>(GetWindowTextLengthW(Memo1));
     SendMessageW(Memo1, EM_SETSEL, end, static_cast<LPARAM>(end));

@@ -159,5 +159,23 @@ TEST(ImageOverview, Rows) {
               (std::array<std::string_view, 6>{"Firmware", "Version", "Platform", "Print", "Date", "BL"}));
 }
 
+// The file's row stands first only while the file image is the selected one.
+TEST(ImageOverview, RowsOfTheStore) {
+    const OverviewRow embedded{"ARDEL33", "3.80", "F5438 WD", "A10", "04.05.2021 12:52:20", "3.0"};
+    ImageStore store;
+    store.FileHeader = EmbeddedHeader;
+    store.FileHeader.ardel_verL = 81;
+    OverviewRow file = embedded;
+    file[1] = "3.81";
+    const struct {
+        int selected;
+        std::vector<OverviewRow> rows;
+    } cases[] = {{-1, {embedded}}, {1, {embedded}}, {0, {file, embedded}}};
+    for (const auto& c : cases) {
+        store.SelectedImage = c.selected;
+        EXPECT_EQ(overviewRowsOf(store), c.rows) << "SelectedImage " << c.selected;
+    }
+}
+
 }  // namespace
 }  // namespace ardel

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include "frontend/uWinTools1V4.h"
+#include "qtui/DefaultServices.h"
 #include "engine/uCommThread.h"
 #include "images/uFWVersions.h"
 
@@ -31,15 +32,15 @@ WindowHarness::WindowHarness(HarnessSetup setup) : ports(std::move(setup.ports))
     s.arguments = std::move(setup.arguments);
     if (setup.internMode) s.internMode = [intern = *setup.internMode] { return intern; };
     s.listPorts = [this] { return ports; };
-    std::function<bool(const QString&)> realAsk;
+    std::function<bool(const std::string&)> realAsk;
     if (setup.realQuestions) realAsk = s.ask;
-    s.ask = [this, realAsk](const QString& q) {
-        questions << q;
+    s.ask = [this, realAsk](const std::string& q) {
+        questions << QString::fromStdString(q);
         return realAsk ? realAsk(q) : answer;
     };
-    s.chooseFile = [this](const QString&) {
+    s.chooseFile = [this](const std::string&) {
         ++fileDialogs;
-        return fileToChoose;
+        return fileToChoose.toStdString();
     };
     s.applicationActive = [this] { return applicationActive; };
     if (setup.scriptedRuns)

@@ -3,12 +3,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTime>
 #include <QTreeWidget>
 
 #include "images/uFWVersions.h"
 #include "tests/qtui/Screenshots.h"
-#include "qtui/DesignScale.h"
 #include "qtui/uInfo.h"
 #include "qtui/uMessage.h"
 #include "qtui/uProtocol.h"
@@ -20,13 +18,9 @@ class WindowsTest : public QObject {
 private slots:
     void logLineIsStampedWithTheTime_data();
     void logLineIsStampedWithTheTime();
-    void timeStampHasTwoDigitsPerField_data();
-    void timeStampHasTwoDigitsPerField();
     void logLinesAreAppendedAndCleared();
     void logWindowDocksUnderTheGivenWindow();
     void logWindowRefusesTheClose();
-    void designSizeIsScaledWithTheScreen_data();
-    void designSizeIsScaledWithTheScreen();
     void informationBoxSitsOverTheLowerPartAndWaitsForOk();
     void informationBoxReplacesItsText();
     void overviewWithoutFileShowsTheEmbeddedImage();
@@ -51,20 +45,6 @@ void WindowsTest::logLineIsStampedWithTheTime() {
     const auto m = stamped.match(lines[0]);
     QVERIFY2(m.hasMatch(), qPrintable(lines[0]));
     QVERIFY(m.captured(1).toInt() < 24 && m.captured(2).toInt() < 60 && m.captured(3).toInt() < 60);
-}
-
-void WindowsTest::timeStampHasTwoDigitsPerField_data() {
-    QTest::addColumn<QTime>("time");
-    QTest::addColumn<QString>("stamp");
-    QTest::newRow("leading zeros") << QTime(14, 5, 9) << "14-05-09";
-    QTest::newRow("midnight") << QTime(0, 0, 0) << "00-00-00";
-    QTest::newRow("afternoon is not 12-hour") << QTime(23, 59, 58) << "23-59-58";
-}
-
-void WindowsTest::timeStampHasTwoDigitsPerField() {
-    QFETCH(QTime, time);
-    QFETCH(QString, stamp);
-    QCOMPARE(TfrmProtocol::timeStamp(time), stamp);
 }
 
 void WindowsTest::logLinesAreAppendedAndCleared() {
@@ -96,21 +76,6 @@ void WindowsTest::logWindowRefusesTheClose() {
     log.show();
     QVERIFY(!log.close());
     QVERIFY(log.isVisible());
-}
-
-void WindowsTest::designSizeIsScaledWithTheScreen_data() {
-    QTest::addColumn<double>("dpi");
-    QTest::addColumn<int>("clientWidth");  // of the main window, 444 at design size
-    QTest::newRow("96 dpi: design size") << 96.0 << 444;
-    QTest::newRow("120 dpi: design size") << 120.0 << 444;
-    QTest::newRow("144 dpi") << 144.0 << 533;
-    QTest::newRow("192 dpi") << 192.0 << 710;
-}
-
-void WindowsTest::designSizeIsScaledWithTheScreen() {
-    QFETCH(double, dpi);
-    QFETCH(int, clientWidth);
-    QCOMPARE(qRound(444 * deviceScaleFor(dpi)), clientWidth);
 }
 
 void WindowsTest::informationBoxSitsOverTheLowerPartAndWaitsForOk() {

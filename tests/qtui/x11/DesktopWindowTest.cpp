@@ -33,7 +33,9 @@ const QString kTitle = "ARDEL33 Firmware Update";
 int screenDpi() { return qEnvironmentVariableIntValue("ARDEL_SCREEN_DPI"); }
 
 // Design pixels as device pixels on this screen; one pixel either way is rounding.
-int devicePixels(int design) { return static_cast<int>(std::lround(design * deviceScaleFor(screenDpi()))); }
+int devicePixels(int design) {
+    return static_cast<int>(std::lround(design * form_design::scaleAtLeastDesignSize(screenDpi())));
+}
 
 // The main window's font as the bundled face draws it at design size.
 QFont designFace() {
@@ -113,7 +115,8 @@ void DesktopWindowTest::mainWindowIsScaledWithTheScreen() {
     QVERIFY(nearly(qRound(h.main().Panel1->height() * ratio), devicePixels(201)));
     // Texts grow with the window: as wide as the design face draws them at design size, scaled.
     const QString text = "Update ARDEL33 V3.80 succesfully completed.";
-    const double designWidth = QFontMetricsF(designFace()).horizontalAdvance(text) * deviceScaleFor(screenDpi());
+    const double designWidth =
+        QFontMetricsF(designFace()).horizontalAdvance(text) * form_design::scaleAtLeastDesignSize(screenDpi());
     const double width = QFontMetricsF(h.main().font()).horizontalAdvance(text) * ratio;
     QVERIFY2(std::abs(width / designWidth - 1) < 0.05, qPrintable(QString("%1 for %2").arg(width).arg(designWidth)));
     QVERIFY(nearly(qRound(h.main().btnClose->width() * ratio), devicePixels(139)));

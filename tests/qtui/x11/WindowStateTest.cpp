@@ -31,7 +31,9 @@ const QString kAttention = "_NET_WM_STATE_DEMANDS_ATTENTION";
 
 int screenDpi() { return qEnvironmentVariableIntValue("ARDEL_SCREEN_DPI"); }
 
-int devicePixels(int design) { return static_cast<int>(std::lround(design * deviceScaleFor(screenDpi()))); }
+int devicePixels(int design) {
+    return static_cast<int>(std::lround(design * form_design::scaleAtLeastDesignSize(screenDpi())));
+}
 
 // One Qt pixel either way: Qt places windows in its own pixels.
 bool same(int a, int b) { return std::abs(a - b) <= std::max(1, static_cast<int>(std::ceil(qGuiApp->devicePixelRatio()))); }
