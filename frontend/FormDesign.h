@@ -19,6 +19,13 @@ struct DesignRect {
     int height;
 };
 
+// What every form has: a caption, and a font given by its face and character height.
+struct FormFace {
+    const char* caption;
+    const char* fontFace;
+    int fontPixels;
+};
+
 inline constexpr int kDesignDpi = 120;
 
 // The scaling rule. Above 120 dpi both windows grow by dpi/120 (1.6 times at 192 dpi). Below it
@@ -42,9 +49,7 @@ constexpr double scaleAtLeastDesignSize(double dpi) { return std::max(1.0, dpi /
 
 // TfrmMain, client area 444 x (panel + status bar).
 namespace main_window {
-inline constexpr char kCaption[] = "ARDEL33 Firmware Update";
-inline constexpr char kFontFace[] = "Microsoft Sans Serif";
-inline constexpr int kFontPixels = 14;
+inline constexpr FormFace kFace{"ARDEL33 Firmware Update", "Microsoft Sans Serif", 14};
 inline constexpr DesignRect kPanel1{0, 0, 444, 201};
 inline constexpr DesignPoint kLabel1{16, 18};  // sized to its text
 inline constexpr char kLabel1Text[] = "Comport:";
@@ -70,18 +75,14 @@ inline constexpr char kMenFileExitText[] = "Exit";
 
 // TfrmProtocol, docked under the main window and as wide as it.
 namespace log_window {
-inline constexpr char kCaption[] = "Report";
-inline constexpr char kFontFace[] = "MS Sans Serif";
-inline constexpr int kFontPixels = 10;
+inline constexpr FormFace kFace{"Report", "MS Sans Serif", 10};
 inline constexpr int kClientWidth = 454;
 inline constexpr int kClientHeight = 141;
 }  // namespace log_window
 
 // TfrmMessage, over the lower part of the main window.
 namespace information_box {
-inline constexpr char kCaption[] = "Information";
-inline constexpr char kFontFace[] = "Tahoma";
-inline constexpr int kFontPixels = 13;
+inline constexpr FormFace kFace{"Information", "Tahoma", 13};
 inline constexpr int kClientWidth = 435;
 inline constexpr int kClientHeight = 101;
 inline constexpr int kMemoMargin = 3;
@@ -95,9 +96,7 @@ inline constexpr int kDistanceToMain = 10;  // between the box and the main wind
 
 // TfrmInfo, the firmware overview: as wide as its columns.
 namespace overview {
-inline constexpr char kCaption[] = "Overview";
-inline constexpr char kFontFace[] = "MS Sans Serif";
-inline constexpr int kFontPixels = 10;
+inline constexpr FormFace kFace{"Overview", "MS Sans Serif", 10};
 inline constexpr int kPanelHeight = 37;
 inline constexpr DesignRect kButton1{13, 7, 98, 24};
 inline constexpr char kButton1Text[] = "OK";

@@ -14,7 +14,7 @@ namespace {
 const std::string kClearsQuestion = "This update clears all measurements!\r\nDo you really continue ?";
 const std::string kSaveQuestion = "Do you save your measurements ?\r\nDo you really continue without saving ?";
 const std::string kCloseQuestion = "The update is not finished!\r\nDo you really close the program ?";
-const std::string kIdleTitle = form_design::main_window::kCaption;  // the task bar shows the caption
+const std::string kIdleTitle = form_design::main_window::kFace.caption;  // the task bar shows the caption
 constexpr auto kRestartWait = std::chrono::milliseconds(kRestartWaitMs);
 
 std::string firstText(const Reaction& r) { return r.texts.empty() ? std::string() : r.texts.front().text; }

@@ -41,8 +41,8 @@ QRect scaled(const form_design::DesignRect& design) {
 
 QPoint scaled(const form_design::DesignPoint& design) { return {scaled(design.x), scaled(design.y)}; }
 
-QFont designFont(const char* family, int designPixels) {
-    return fontAtScale(QString::fromUtf8(family), designPixels, screenDeviceScale(), screenRatio());
+QFont designFont(const form_design::FormFace& face) {
+    return fontAtScale(QString::fromUtf8(face.fontFace), face.fontPixels, screenDeviceScale(), screenRatio());
 }
 
 }  // namespace ardel

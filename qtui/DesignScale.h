@@ -20,7 +20,7 @@ QRect scaled(const QRect& design);
 QRect scaled(const form_design::DesignRect& design);
 QPoint scaled(const form_design::DesignPoint& design);
 
-// The font at a design pixel height, as this screen can draw it (see ScaledFont.h).
-QFont designFont(const char* family, int designPixels);
+// A form's font at its design pixel height, as this screen can draw it (see ScaledFont.h).
+QFont designFont(const form_design::FormFace& face);
 
 }  // namespace ardel

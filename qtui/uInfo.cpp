@@ -19,9 +19,9 @@ using namespace form_design::overview;
 
 TfrmInfo::TfrmInfo(ImageStore* store, QWidget* parent) : QDialog(parent), FStore(store ? *store : imageStore()) {
     setObjectName("frmInfo");
-    setWindowTitle(kCaption);
+    setWindowTitle(kFace.caption);
     setAttribute(Qt::WA_QuitOnClose, false);
-    setFont(designFont(kFontFace, kFontPixels));
+    setFont(designFont(kFace));
 
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName("ListView1");

@@ -15,7 +15,6 @@
 #include <QStatusBar>
 
 #include "qtui/NotificationPoster.h"
-#include "images/uFWVersions.h"
 #include "link/uPortList.h"
 #include "qtui/DesignScale.h"
 #include "qtui/WindowFrame.h"
@@ -39,14 +38,12 @@ QPushButton* makeButton(const char* text, const char* name, const form_design::D
 }  // namespace
 
 TfrmMain::TfrmMain(MainServices services)
-    : FServices(std::move(services)),
-      FStore(FServices.store ? *FServices.store : imageStore()),
-      FSink(std::make_shared<QtNotificationSink>(this)) {
+    : FServices(std::move(services)), FSink(std::make_shared<QtNotificationSink>(this)) {
     setObjectName("frmMain");
     // Single fixed border, system menu and minimize button only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFont(designFont(kFontFace, kFontPixels));
+    setFont(designFont(kFace));
     createControls();
     createMenu();
     FSingleShot.setSingleShot(true);
@@ -133,12 +130,11 @@ void TfrmMain::createMenu() {
     menFileExit->setObjectName("menFileExit");
 }
 
-// The dialogs' Confirm/Yes/No texts are fixed by the services' ask; the open dialog starts in
-// the program's folder. The settings come first: what the window offers depends on them.
+// The Confirm box keeps its texts in the services' ask, and the open dialog starts in the
+// services' programFolder. The settings come first: what the window offers depends on them.
 void TfrmMain::FormCreate() {
-    setWindowTitle(kCaption);
+    setWindowTitle(kFace.caption);
     menInfo->setTitle(kMenInfoCaption);
-    FOpenDialogDir = QString::fromStdString(FServices.programFolder);
 
     RunView& view = *this;
     FController = std::make_unique<RunController>(view, runSetupAtStart(FServices, FSink));

@@ -27,7 +27,6 @@ class QSessionManager;
 
 namespace ardel {
 
-class ImageStore;
 class QtNotificationSink;
 class TfrmInfo;
 class TfrmMessage;
@@ -116,11 +115,9 @@ private:
     void dockLogWindow();
 
     MainServices FServices;
-    ImageStore& FStore;
     std::shared_ptr<QtNotificationSink> FSink;
     std::unique_ptr<RunController> FController;  // made in FormCreate, once the settings are known
     MainFormState FForm;                         // what the settings offer, from FormCreate on
-    QString FOpenDialogDir;
 
     QPointer<TfrmInfo> FInfo;
     QPointer<TfrmProtocol> FProtocol;

@@ -12,9 +12,7 @@ std::string localName(const QString& fileName) { return QFile::encodeName(fileNa
 std::string shownName(const QString& fileName) { return QDir::toNativeSeparators(fileName).toStdString(); }
 }  // namespace
 
-QString TfrmMain::chooseFile() const {
-    return QString::fromStdString(FServices.chooseFile(FOpenDialogDir.toStdString()));
-}
+QString TfrmMain::chooseFile() const { return QString::fromStdString(FServices.chooseFile(FServices.programFolder)); }
 
 void TfrmMain::btnFileClick() {
     if (running()) return;

@@ -17,11 +17,11 @@ using namespace form_design::information_box;
 
 TfrmMessage::TfrmMessage(QWidget* parent) : QDialog(parent) {
     setObjectName("frmMessage");
-    setWindowTitle(kCaption);
+    setWindowTitle(kFace.caption);
     // Dialog border without border buttons: only "OK" ends it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setAttribute(Qt::WA_QuitOnClose, false);
-    setFont(designFont(kFontFace, kFontPixels));
+    setFont(designFont(kFace));
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");

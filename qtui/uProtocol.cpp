@@ -16,12 +16,12 @@ using namespace form_design::log_window;
 
 TfrmProtocol::TfrmProtocol(QWidget* mainWindow) {
     setObjectName("frmProtocol");
-    setWindowTitle(kCaption);
+    setWindowTitle(kFace.caption);
     // Minimize and maximize only: no close box, the main window decides when it is shown.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint);
     setAttribute(Qt::WA_QuitOnClose, false);
-    setFont(designFont(kFontFace, kFontPixels));
+    setFont(designFont(kFace));
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");

@@ -1,17 +1,23 @@
-// Sizes are given at the design resolution of 120 pixels per inch and scaled to a window's own.
+// Sizes are given in design pixels (frontend/FormDesign.h) and scaled to a window's own DPI by
+// the Win32 window's rule.
 #pragma once
 
 #include <windows.h>
 
+#include "frontend/FormDesign.h"
+
 namespace ardel::win {
 
-constexpr int kDesignDpi = 120;
-
-inline int scaled(int designPixels, UINT dpi) { return MulDiv(designPixels, static_cast<int>(dpi), kDesignDpi); }
+inline int scaled(int designPixels, UINT dpi) { return form_design::scaledToDpi(designPixels, static_cast<int>(dpi)); }
 
 // Each edge scaled on its own, so that controls that touch at design size still touch.
-inline RECT scaledRect(int left, int top, int width, int height, UINT dpi) {
-    return {scaled(left, dpi), scaled(top, dpi), scaled(left + width, dpi), scaled(top + height, dpi)};
+inline RECT scaledRect(const RECT& design, UINT dpi) {
+    return {scaled(design.left, dpi), scaled(design.top, dpi), scaled(design.right, dpi), scaled(design.bottom, dpi)};
+}
+
+// A design rectangle as left, top, right, bottom.
+constexpr RECT designRect(const form_design::DesignRect& r) {
+    return {r.left, r.top, r.left + r.width, r.top + r.height};
 }
 
 // The window's DPI (per monitor), or the system's before a window exists.

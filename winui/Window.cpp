@@ -1,6 +1,7 @@
 #include "winui/Window.h"
 
 #include "winui/Dpi.h"
+#include "winui/WideText.h"
 
 namespace ardel::win {
 
@@ -42,16 +43,16 @@ LRESULT Window::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void Window::setFormFont(const wchar_t* face, int designPixels) {
-    FFontFace = face;
-    FFontPixels = designPixels;
+void Window::setFormFont(const form_design::FormFace& face) {
+    FFontFace = toWide(face.fontFace);
+    FFontPixels = face.fontPixels;
     renewFont();
 }
 
 void Window::renewFont() {
-    if (!FFontFace) return;
+    if (FFontFace.empty()) return;
     const HFONT old = FFont;
-    FFont = createFont(FFontFace, FFontPixels, windowDpi(FHandle));
+    FFont = createFont(FFontFace.c_str(), FFontPixels, windowDpi(FHandle));
     applyFont(FHandle, FFont);
     if (old) DeleteObject(old);
 }

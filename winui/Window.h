@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+#include <string>
+
+#include "frontend/FormDesign.h"
+
 namespace ardel::win {
 
 class Window {
@@ -28,7 +32,7 @@ protected:
 
     // The form's font, at the window's DPI, for the window and all its controls; renewed
     // when the DPI changes.
-    void setFormFont(const wchar_t* face, int designPixels);
+    void setFormFont(const form_design::FormFace& face);
     void renewFont();
     HFONT font() const { return FFont; }
 
@@ -39,7 +43,7 @@ protected:
     HWND FHandle = nullptr;
 
 private:
-    const wchar_t* FFontFace = nullptr;
+    std::wstring FFontFace;
     int FFontPixels = 0;
     HFONT FFont = nullptr;
 

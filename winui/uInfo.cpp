@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "images/ImageOverview.h"
-#include "images/uFWVersions.h"
 #include "winui/ControlIds.h"
 #include "winui/Dpi.h"
 #include "winui/ModalLoop.h"
@@ -15,11 +14,7 @@
 namespace ardel::win {
 
 namespace {
-constexpr int kFontPixels = 10;
-constexpr int kPanelHeight = 37;
-constexpr RECT kButtonDesign{13, 7, 13 + 98, 7 + 24};
-constexpr int kColumnExtra = 5;
-constexpr int kClientExtra = 30;
+using namespace form_design::overview;
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 
@@ -30,7 +25,7 @@ int columnWidth(HWND list, int c, int how) {
 }  // namespace
 
 TfrmInfo::TfrmInfo(HWND mainWindow, const ImageStore& store) : FOwner(mainWindow), FStore(store) {
-    create(kInfoClass, L"Overview", kStyle, kExStyle, mainWindow);
+    create(kInfoClass, toWide(kFace.caption).c_str(), kStyle, kExStyle, mainWindow);
     // Read-only, headers not clickable.
     ListView1 =
         createControl(FHandle, WC_LISTVIEWW, L"",
@@ -38,9 +33,10 @@ TfrmInfo::TfrmInfo(HWND mainWindow, const ImageStore& store) : FOwner(mainWindow
                       id::ListView1, {}, WS_EX_CLIENTEDGE);
     ListView_SetExtendedListViewStyle(ListView1, LVS_EX_FULLROWSELECT);
     Panel1 = createPanel(FHandle, id::BottomPanel, {});
-    Button1 = createControl(Panel1, L"BUTTON", L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, id::Button1, {});
+    Button1 = createControl(Panel1, L"BUTTON", toWide(kButton1Text).c_str(), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+                            id::Button1, {});
     createColumns();
-    setFormFont(L"MS Sans Serif", kFontPixels);
+    setFormFont(kFace);
 }
 
 void TfrmInfo::createColumns() {
@@ -56,8 +52,7 @@ void TfrmInfo::createColumns() {
 
 void TfrmInfo::fillRows() {
     ListView_DeleteAllItems(ListView1);
-    auto addRow = [this](const TBl3FileHeader& header) {
-        const auto row = overviewRow(header);
+    for (const OverviewRow& row : overviewRowsOf(FStore)) {
         const int index = ListView_GetItemCount(ListView1);
         for (int c = 0; c < kOverviewColumns; ++c) {
             std::wstring text = toWide(row[static_cast<size_t>(c)]);
@@ -71,9 +66,7 @@ void TfrmInfo::fillRows() {
             else
                 SendMessageW(ListView1, LVM_SETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
         }
-    };
-    if (FStore.SelectedImage == 0) addRow(FStore.getImageHeader(0));
-    for (int i = ImageStore::imageCount(); i >= 1; --i) addRow(FStore.getImageHeader(i));
+    }
 }
 
 // Each column as wide as the wider of its header and its contents, plus a little. Fitting the
@@ -116,8 +109,7 @@ void TfrmInfo::layoutChildren() {
     const int panelTop = client.bottom - scaled(kPanelHeight, dpi);
     MoveWindow(ListView1, 0, 0, client.right, panelTop, TRUE);
     MoveWindow(Panel1, 0, panelTop, client.right, client.bottom - panelTop, TRUE);
-    const RECT b = scaledRect(kButtonDesign.left, kButtonDesign.top, kButtonDesign.right - kButtonDesign.left,
-                              kButtonDesign.bottom - kButtonDesign.top, dpi);
+    const RECT b = scaledRect(designRect(kButton1), dpi);
     MoveWindow(Button1, b.left, b.top, b.right - b.left, b.bottom - b.top, TRUE);
 }
 

@@ -3,8 +3,8 @@
 
 #include <commctrl.h>
 
-#include "engine/uARDEL33cCommThread.h"
 #include "images/uFWVersions.h"
+#include "winui/DefaultServices.h"
 #include "winui/uInfo.h"
 #include "winui/uMain.h"
 #include "winui/uMessage.h"
@@ -45,8 +45,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
     InitCommonControlsEx(&controls);
 
     // The main window first (its FormCreate runs without the others), then the overview, the
-    // log window and the information box.
-    win::TfrmMain frmMain(store, &TARDEL33cCommThread::create);
+    // log window and the information box. The services' worker class is TARDEL33cCommThread.
+    win::TfrmMain frmMain(win::defaultServices());
     win::TfrmInfo frmInfo(frmMain.handle(), store);
     win::TfrmProtocol frmProtocol(frmMain.handle());
     win::TfrmMessage frmMessage(frmMain.handle());

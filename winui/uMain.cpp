@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "frontend/uWinTools1V4.h"
-#include "winui/CommandLineItems.h"
 #include "winui/ControlIds.h"
 #include "winui/Dpi.h"
 #include "winui/Panel.h"
@@ -18,18 +16,14 @@
 namespace ardel::win {
 
 namespace {
-constexpr wchar_t kTitle[] = L"ARDEL33 Firmware Update";
-constexpr wchar_t kMenuInfoTitle[] = L"Info v2021-05-04";
-constexpr int kClientWidth = 444;
-constexpr int kPanelHeight = 201;
-constexpr int kFontPixels = 14;
-constexpr int kFileButtonGap = 8;
+using namespace form_design::main_window;
 constexpr int kPortListHeight = 200;  // the drop-down list below the edit field
-constexpr int kCheckTextGap = 6;
+constexpr int kCheckTextGap = 6;      // between the check box's box and its text
 // Single fixed border, system menu and minimize button only.
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
-constexpr RECT design(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
+// A control sized to its text: only its place is designed.
+constexpr RECT designRect(const form_design::DesignPoint& p) { return {p.x, p.y, p.x, p.y}; }
 
 SIZE textExtent(HWND control, HFONT font) {
     const std::wstring text = windowText(control);
@@ -43,7 +37,7 @@ SIZE textExtent(HWND control, HFONT font) {
 }
 }  // namespace
 
-TfrmMain::TfrmMain(ImageStore& store, WorkerFactory workerClass) : FStore(store), FWorkerClass(std::move(workerClass)) {
+TfrmMain::TfrmMain(MainServices services) : FServices(std::move(services)) {
     create(kMainClass, L"", kStyle, WS_EX_CONTROLPARENT, nullptr);
     FSink = std::make_shared<WindowMessageSink>(FHandle);
     createControls();
@@ -56,100 +50,93 @@ TfrmMain::~TfrmMain() { FSink->detach(); }
 
 void TfrmMain::createControls() {
     Panel1 = createPanel(FHandle, id::Panel1, {});
-    setDesignRect(Panel1, design(0, 0, kClientWidth, kPanelHeight));
+    setDesignRect(Panel1, designRect(kPanel1));
     Bevel1 = createControl(Panel1, L"STATIC", L"", WS_VISIBLE | SS_ETCHEDHORZ, id::Bevel1, {});
-    setDesignRect(Bevel1, design(0, 0, kClientWidth, 2));
-    Label1 = createControl(Panel1, L"STATIC", L"Comport:", WS_VISIBLE | SS_LEFT, id::Label1, {});
-    setDesignRect(Label1, design(16, 18, 0, 0));  // sized to its text
+    setDesignRect(Bevel1, {0, 0, kPanel1.width, 2});
+    Label1 = createControl(Panel1, L"STATIC", toWide(kLabel1Text).c_str(), WS_VISIBLE | SS_LEFT, id::Label1, {});
+    setDesignRect(Label1, designRect(kLabel1));
     cbxPort = createControl(Panel1, WC_COMBOBOXW, L"",
                             WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, id::cbxPort, {});
-    setDesignRect(cbxPort, design(96, 14, 329, kPortListHeight));
+    RECT port = designRect(kCbxPort);
+    port.bottom = port.top + kPortListHeight;
+    setDesignRect(cbxPort, port);
     ProgressBar1 = createControl(Panel1, PROGRESS_CLASSW, L"", WS_VISIBLE, id::ProgressBar1, {});
     SendMessageW(ProgressBar1, PBM_SETRANGE32, 0, 100);
-    setDesignRect(ProgressBar1, design(16, 57, 409, 33));
+    setDesignRect(ProgressBar1, designRect(kProgressBar1));
 
-    auto button = [this](const wchar_t* text, int controlId, const RECT& r) {
-        const HWND b = createControl(Panel1, L"BUTTON", text, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, controlId, {});
-        setDesignRect(b, r);
+    auto button = [this](const char* text, int controlId, const form_design::DesignRect& r) {
+        const HWND b = createControl(Panel1, L"BUTTON", toWide(text).c_str(), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                                     controlId, {});
+        setDesignRect(b, designRect(r));
         return b;
     };
-    btnProg = button(L"Update", id::btnProg, design(50, 107, 141, 41));
-    btnFile = button(L"File", id::btnFile, design(126, 107, 65, 41));
-    btnClose = button(L"Close", id::btnClose, design(250, 107, 139, 41));
-    btnCancel = button(L"Cancel", id::btnCancel, design(250, 107, 139, 41));
+    btnProg = button(kBtnProgText, id::btnProg, kBtnProg);
+    btnFile = button(kBtnFileText, id::btnFile, kBtnFile);
+    btnClose = button(kBtnCloseText, id::btnClose, kBtnClose);
+    btnCancel = button(kBtnCancelText, id::btnCancel, kBtnCancel);
     ShowWindow(btnCancel, SW_HIDE);
 
-    chkReadInfoOnly =
-        createControl(Panel1, L"BUTTON", L"Read info only", WS_TABSTOP | BS_AUTOCHECKBOX, id::chkReadInfoOnly, {});
-    setDesignRect(chkReadInfoOnly, design(32, 168, 0, 0));  // sized to its text
+    chkReadInfoOnly = createControl(Panel1, L"BUTTON", toWide(kChkReadInfoOnlyText).c_str(),
+                                    WS_TABSTOP | BS_AUTOCHECKBOX, id::chkReadInfoOnly, {});
+    setDesignRect(chkReadInfoOnly, designRect(kChkReadInfoOnly));
 
     StatusBar1 = createControl(FHandle, STATUSCLASSNAMEW, L"", WS_VISIBLE, id::StatusBar1, {});
     const int onePart[] = {-1};  // one text across the whole bar
     SendMessageW(StatusBar1, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(onePart));
     FHintTip = createStatusHint(FHandle, StatusBar1);
-    setFormFont(L"Microsoft Sans Serif", kFontPixels);
+    setFormFont(kFace);
 }
 
 void TfrmMain::createMenu() {
     MainMenu1 = CreateMenu();
     menInfo = CreatePopupMenu();
-    AppendMenuW(menInfo, MF_STRING, id::menInfoFirmware, L"Firmware");
-    AppendMenuW(menInfo, MF_STRING, id::menInfoFile, L"File version");
+    AppendMenuW(menInfo, MF_STRING, id::menInfoFirmware, toWide(kMenInfoFirmwareText).c_str());
+    AppendMenuW(menInfo, MF_STRING, id::menInfoFile, toWide(kMenInfoFileText).c_str());
     AppendMenuW(menInfo, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menInfo, MF_STRING, id::menFileExit, L"Exit");
-    AppendMenuW(MainMenu1, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(menInfo), L"Info");
+    AppendMenuW(menInfo, MF_STRING, id::menFileExit, toWide(kMenFileExitText).c_str());
+    AppendMenuW(MainMenu1, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(menInfo), toWide(kMenInfoText).c_str());
     SetMenu(FHandle, MainMenu1);
 }
 
+// The Confirm box keeps its texts in the services' ask, and the open dialog starts in the
+// services' programFolder. The settings come first: what the window offers depends on them.
 void TfrmMain::FormCreate() {
-    SetWindowTextW(FHandle, kTitle);
+    SetWindowTextW(FHandle, toWide(kFace.caption).c_str());
     ModifyMenuW(MainMenu1, 0, MF_BYPOSITION | MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(menInfo),
-                kMenuInfoTitle);
+                toWide(kMenInfoCaption).c_str());
     DrawMenuBar(FHandle);
-    // The Confirm/Yes/No texts are fixed by askConfirm itself.
-    FOpenDialogDir = programFolder();
 
-    const bool intern = isInternMode();
-    RunSetup setup;
-    setup.WorkerClass = FWorkerClass;
-    setup.sink = FSink;
-    setup.store = &FStore;
-    setup.settings = applyCommandLine(commandLineItems(), intern);
-    SendMessageW(chkReadInfoOnly, BM_SETCHECK, BST_UNCHECKED, 0);
-    ShowWindow(chkReadInfoOnly, setup.settings.ReadInfoAllowed && intern ? SW_SHOW : SW_HIDE);
     RunView& view = *this;
-    FController = std::make_unique<RunController>(view, std::move(setup));
-
+    FController = std::make_unique<RunController>(view, runSetupAtStart(FServices, FSink));
+    FForm = mainFormState(settings());
+    SendMessageW(chkReadInfoOnly, BM_SETCHECK, BST_UNCHECKED, 0);
+    ShowWindow(chkReadInfoOnly, FForm.readInfoOnlyShown ? SW_SHOW : SW_HIDE);
     layoutButtons();
     sizeWindow(windowDpi(FHandle));
-    fillPorts();
-    if (!settings().port.empty()) SetWindowTextW(cbxPort, toWide(settings().port).c_str());
+    showPortBox(initialPortBox(listPorts(), settings().port));
     FController->showInitialState();
 }
 
-// From FileMode 2 "File" sits beside "Update", each half as wide as "Close".
+// The button row is laid out at design size; layoutChildren() scales it.
 void TfrmMain::layoutButtons() {
-    const bool fileMode = settings().FileMode >= 2;
-    RECT& prog = designRect(btnProg);
-    RECT& file = designRect(btnFile);
-    const RECT& close = designRect(btnClose);
-    const int closeWidth = close.right - close.left;
-    if (fileMode) {
-        const int half = closeWidth / 2;
-        prog.right = prog.left + half;
-        file.left = prog.right + kFileButtonGap;
-        file.right = file.left + half;
+    RECT& prog = designRectOf(btnProg);
+    RECT& file = designRectOf(btnFile);
+    const RECT& close = designRectOf(btnClose);
+    const ButtonRow row = buttonRow(FForm.fileControlsShown, prog.left, close.right - close.left, kFileButtonGap);
+    prog.right = prog.left + row.progWidth;
+    if (FForm.fileControlsShown) {
+        file.left = row.fileLeft;
+        file.right = row.fileLeft + row.fileWidth;
     } else {
-        prog.right = prog.left + closeWidth;
         DeleteMenu(menInfo, id::menInfoFile, MF_BYCOMMAND);
     }
-    ShowWindow(btnFile, fileMode ? SW_SHOW : SW_HIDE);
+    ShowWindow(btnFile, FForm.fileControlsShown ? SW_SHOW : SW_HIDE);
     layoutChildren();
 }
 
 void TfrmMain::setDesignRect(HWND control, const RECT& r) { FPlacements.push_back({control, r}); }
 
-RECT& TfrmMain::designRect(HWND control) {
+RECT& TfrmMain::designRectOf(HWND control) {
     return std::find_if(FPlacements.begin(), FPlacements.end(),
                         [control](const Placement& p) { return p.control == control; })
         ->design;
@@ -158,8 +145,7 @@ RECT& TfrmMain::designRect(HWND control) {
 void TfrmMain::layoutChildren() {
     const UINT dpi = windowDpi(FHandle);
     for (const Placement& p : FPlacements) {
-        const RECT r = scaledRect(p.design.left, p.design.top, p.design.right - p.design.left,
-                                  p.design.bottom - p.design.top, dpi);
+        const RECT r = scaledRect(p.design, dpi);
         MoveWindow(p.control, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
     }
     fitAutoSizedControls(dpi);
@@ -180,8 +166,8 @@ void TfrmMain::fitAutoSizedControls(UINT dpi) {
 void TfrmMain::sizeWindow(UINT dpi) {
     RECT bar{};
     GetWindowRect(StatusBar1, &bar);
-    const SIZE outer = outerSize(kStyle, WS_EX_CONTROLPARENT, true, scaled(kClientWidth, dpi),
-                                 scaled(kPanelHeight, dpi) + (bar.bottom - bar.top), dpi);
+    const SIZE outer = outerSize(kStyle, WS_EX_CONTROLPARENT, true, scaled(kPanel1.width, dpi),
+                                 scaled(kPanel1.height, dpi) + (bar.bottom - bar.top), dpi);
     SetWindowPos(FHandle, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -207,7 +193,7 @@ void TfrmMain::ApplicationEvents1Idle() {
     if (FIdleSeen) return;
     FIdleSeen = true;
     if (!FProtocol) return;
-    if (settings().FileMode > 0) {
+    if (FForm.logShownAtStart) {
         FProtocol->dockUnder(FHandle);
         ShowWindow(FProtocol->handle(), SW_SHOWNOACTIVATE);
     } else {

@@ -7,14 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "frontend/FormState.h"
+#include "frontend/MainServices.h"
 #include "frontend/RunController.h"
 #include "frontend/RunView.h"
-#include "engine/uCommThread.h"
 #include "winui/Window.h"
-
-namespace ardel {
-class ImageStore;
-}
 
 namespace ardel::win {
 
@@ -25,7 +22,7 @@ class WindowMessageSink;
 
 class TfrmMain : public Window, private RunView {
 public:
-    TfrmMain(ImageStore& store, WorkerFactory workerClass);
+    explicit TfrmMain(MainServices services);
     ~TfrmMain() override;
 
     // The auxiliary windows are created after this one; FormCreate runs without them.
@@ -66,7 +63,7 @@ private:
     void sizeWindow(UINT dpi);
     void centreOnScreen();
     void setDesignRect(HWND control, const RECT& design);
-    RECT& designRect(HWND control);
+    RECT& designRectOf(HWND control);
     LRESULT handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void onCommand(int id, int code);
     LRESULT onDpiChanged(const RECT& suggested);
@@ -74,12 +71,14 @@ private:
     void menInfoFirmwareClick();
 
     // uMainPorts.cpp: the port box and device changes.
-    void fillPorts();
+    std::vector<std::string> listPorts() const;
+    void showPortBox(const PortBoxState& box);
     void WMDeviceChange(WPARAM event, LPARAM data);
 
     // uMainFile.cpp: update from a file.
     void btnFileClick();
     void menInfoFileClick();
+    std::string chooseFile() const;  // the open dialog; empty when cancelled
 
     // uMainKeys.cpp: the keyboard as in a dialog (the message loop hands keys to the dialog
     // manager), focus kept on a control that can take it.
@@ -117,18 +116,17 @@ private:
     std::string portText() const override;
     bool readInfoOnly() const override;
 
-    ImageStore& FStore;
-    WorkerFactory FWorkerClass;
+    MainServices FServices;
     std::shared_ptr<WindowMessageSink> FSink;
     std::unique_ptr<RunController> FController;  // made in FormCreate, once the settings are known
+    MainFormState FForm;                         // what the settings offer, from FormCreate on
     std::vector<Placement> FPlacements;
     HWND FHintTip = nullptr;  // the status bar's hint
     std::wstring FHint;
-    std::wstring FOpenDialogDir;
     bool FBusy = false;
     bool FIdleSeen = false;
-    bool FClosing = false;           // the close was agreed to; waiting for the worker to end
-    HWND FFocus = nullptr;           // the control that had the focus when the window was left
+    bool FClosing = false;  // the close was agreed to; waiting for the worker to end
+    HWND FFocus = nullptr;  // the control that had the focus when the window was left
 
     TfrmInfo* FInfo = nullptr;
     TfrmProtocol* FProtocol = nullptr;

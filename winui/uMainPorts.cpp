@@ -10,34 +10,28 @@
 
 namespace ardel::win {
 
-namespace {
-void setPortEntries(HWND box) {
-    std::vector<std::string> ports;
-    listComPorts(ports);
-    SendMessageW(box, CB_RESETCONTENT, 0, 0);
-    for (const std::string& name : ports)
-        SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(name).c_str()));
-}
-}  // namespace
-
-void TfrmMain::fillPorts() {
-    setPortEntries(cbxPort);
-    if (SendMessageW(cbxPort, CB_GETCOUNT, 0, 0) > 0) SendMessageW(cbxPort, CB_SETCURSEL, 0, 0);
+std::vector<std::string> TfrmMain::listPorts() const {
+    return FServices.listPorts ? FServices.listPorts() : std::vector<std::string>{};
 }
 
-// The box keeps what its edit field shows. While the box is offered (idle) and the program is
-// the active one, the list is dropped down so that the user sees the new ports.
-void TfrmMain::WMDeviceChange(WPARAM event, LPARAM data) {
-    const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(data);
-    if (!header || !isPortChange(static_cast<unsigned>(event), header->dbch_devicetype)) return;
-    const std::wstring text = windowText(cbxPort);
-    setPortEntries(cbxPort);
-    SetWindowTextW(cbxPort, text.c_str());
-    if (GetActiveWindow() && IsWindowEnabled(cbxPort)) {
+void TfrmMain::showPortBox(const PortBoxState& box) {
+    SendMessageW(cbxPort, CB_RESETCONTENT, 0, 0);
+    for (const std::string& name : box.entries)
+        SendMessageW(cbxPort, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(name).c_str()));
+    if (box.selected >= 0) SendMessageW(cbxPort, CB_SETCURSEL, static_cast<WPARAM>(box.selected), 0);
+    if (box.editText) SetWindowTextW(cbxPort, toWide(*box.editText).c_str());
+    if (box.dropDown) {
         SendMessageW(cbxPort, CB_SHOWDROPDOWN, FALSE, 0);
         RedrawWindow(cbxPort, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         SendMessageW(cbxPort, CB_SHOWDROPDOWN, TRUE, 0);
     }
+}
+
+void TfrmMain::WMDeviceChange(WPARAM event, LPARAM data) {
+    const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(data);
+    if (!header || !isPortChange(static_cast<unsigned>(event), header->dbch_devicetype)) return;
+    const bool active = FServices.applicationActive && FServices.applicationActive();
+    showPortBox(refreshedPortBox(listPorts(), fromWide(windowText(cbxPort)), active, IsWindowEnabled(cbxPort)));
 }
 
 }  // namespace ardel::win

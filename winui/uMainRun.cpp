@@ -4,7 +4,6 @@
 
 #include <commctrl.h>
 
-#include "winui/Confirm.h"
 #include "winui/ControlIds.h"
 #include "winui/FrameBounds.h"
 #include "winui/StatusHint.h"
@@ -125,25 +124,25 @@ void TfrmMain::setApplicationTitle(const std::string& text) { SetWindowTextW(FHa
 
 void TfrmMain::beep() { MessageBeep(MB_OK); }
 
-// "File" and "File version" are closed during a run too: they write the image store the worker reads.
 void TfrmMain::setRunning(bool running) {
-    if (running) setProgress(0);
-    EnableWindow(btnProg, !running);
-    ShowWindow(btnClose, running ? SW_HIDE : SW_SHOW);
-    ShowWindow(btnCancel, running ? SW_SHOW : SW_HIDE);
-    EnableWindow(cbxPort, !running);
-    EnableWindow(btnFile, !running);
-    EnableMenuItem(menInfo, id::menInfoFile, MF_BYCOMMAND | (running ? MF_GRAYED : MF_ENABLED));
-    FBusy = running;
+    const RunControls c = runControls(running);
+    if (c.progressToZero) setProgress(0);
+    EnableWindow(btnProg, c.updateEnabled);
+    ShowWindow(btnClose, c.closeShown ? SW_SHOW : SW_HIDE);
+    ShowWindow(btnCancel, c.cancelShown ? SW_SHOW : SW_HIDE);
+    EnableWindow(cbxPort, c.portBoxEnabled);
+    EnableWindow(btnFile, c.fileEnabled);
+    EnableMenuItem(menInfo, id::menInfoFile, MF_BYCOMMAND | (c.fileEnabled ? MF_ENABLED : MF_GRAYED));
+    FBusy = c.busyCursor;
     blockShutdown(running);
     keepFocusUsable();
     POINT cursor{};
     GetCursorPos(&cursor);
     const HWND under = WindowFromPoint(cursor);
-    if (under == FHandle || IsChild(FHandle, under)) SetCursor(LoadCursorW(nullptr, running ? IDC_WAIT : IDC_ARROW));
+    if (under == FHandle || IsChild(FHandle, under)) SetCursor(LoadCursorW(nullptr, FBusy ? IDC_WAIT : IDC_ARROW));
 }
 
-bool TfrmMain::ask(const std::string& question) { return askConfirm(FHandle, question); }
+bool TfrmMain::ask(const std::string& question) { return FServices.ask(question); }
 
 void TfrmMain::startSingleShotTimer(std::chrono::milliseconds delay) {
     SetTimer(FHandle, kSingleShotTimer, static_cast<UINT>(delay.count()), nullptr);

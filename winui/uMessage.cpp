@@ -5,7 +5,6 @@
 #include "winui/ModalLoop.h"
 #include "winui/Panel.h"
 #include "winui/WideText.h"
-#include "frontend/FormDesign.h"
 
 namespace ardel::win {
 
@@ -17,12 +16,13 @@ constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 }  // namespace
 
 TfrmMessage::TfrmMessage(HWND mainWindow) : FOwner(mainWindow) {
-    create(kMessageClass, L"Information", kStyle, kExStyle, mainWindow);
+    create(kMessageClass, toWide(kFace.caption).c_str(), kStyle, kExStyle, mainWindow);
     Memo1 = createControl(FHandle, L"EDIT", L"", WS_VISIBLE | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, id::Memo1,
                           {}, WS_EX_CLIENTEDGE);
     Panel1 = createPanel(FHandle, id::BottomPanel, {});
-    Button1 = createControl(Panel1, L"BUTTON", L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, id::Button1, {});
-    setFormFont(L"Tahoma", kFontPixels);
+    Button1 = createControl(Panel1, L"BUTTON", toWide(kButton1Text).c_str(), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+                            id::Button1, {});
+    setFormFont(kFace);
     const UINT dpi = windowDpi(FHandle);
     const SIZE outer = outerSize(kStyle, kExStyle, false, scaled(kClientWidth, dpi), scaled(kClientHeight, dpi), dpi);
     SetWindowPos(FHandle, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

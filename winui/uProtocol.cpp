@@ -9,25 +9,23 @@
 namespace ardel::win {
 
 namespace {
-constexpr int kDesignWidth = 454;
-constexpr int kDesignHeight = 141;
-constexpr int kFontPixels = 10;
+using namespace form_design::log_window;
 // Minimize and maximize only: without a system menu there is no close button either (and
 // Windows draws no caption buttons at all); the main window shows and hides it.
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 }  // namespace
 
 TfrmProtocol::TfrmProtocol(HWND mainWindow) {
-    create(kProtocolClass, L"Report", kStyle, 0, mainWindow);
+    create(kProtocolClass, toWide(kFace.caption).c_str(), kStyle, 0, mainWindow);
     Memo1 = createControl(
         FHandle, L"EDIT", L"",
         WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL, id::Memo1,
         {}, WS_EX_CLIENTEDGE);
     SendMessageW(Memo1, EM_SETLIMITTEXT, 0, 0);  // restarts add lines without a clear in between
-    setFormFont(L"MS Sans Serif", kFontPixels);
+    setFormFont(kFace);
 
     const UINT dpi = windowDpi(FHandle);
-    const SIZE outer = outerSize(kStyle, 0, false, scaled(kDesignWidth, dpi), scaled(kDesignHeight, dpi), dpi);
+    const SIZE outer = outerSize(kStyle, 0, false, scaled(kClientWidth, dpi), scaled(kClientHeight, dpi), dpi);
     SetWindowPos(FHandle, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     const RECT main = visibleBounds(mainWindow);
     setVisibleWidth(FHandle, main.right - main.left);
