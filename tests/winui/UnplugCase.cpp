@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "../RegistryValue.h"
+#include "tests/common/RegistryValue_win32.h"
 #include "Cases.h"
 #include "Session.h"
 #include "Texts.h"
