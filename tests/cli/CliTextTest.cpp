@@ -65,14 +65,11 @@ TEST_P(TextViewLines, PrintsWhatItsOptionsAllow) {
     TextView view(out.file(), err.file(), bar, "ttyUSB0", false, GetParam().options);
     view.addLog("Start at serial port \"ttyUSB0\"");
     view.setRunning(true);
-    view.handling({20, 26133});
     view.addLog("Class 26133 [ARDEL33]");
     for (int percent : {1, 2}) {
-        view.handling({1, percent});
-        view.addLog("Progress " + std::to_string(percent) + "%");
+        view.addProgressLog("Progress " + std::to_string(percent) + "%");
         view.setProgress(percent);
     }
-    view.handling({10, 43});
     view.setRunning(false);
     view.showInfo("Aborted because conversion error!");  // a text the window only shows in its box
     view.finished({RunResult::Ending::Failed, 43, "Aborted because conversion error!"}, 43);
