@@ -149,6 +149,10 @@ Calls logged(const std::vector<std::string>& texts) {
 const Calls kApplicationRead = logged({"Class 26133 [ARDEL33]", "Version 3.80"});
 const Calls kBootloaderRead =
     logged({"Class 51202 [BL3]", "Version 0.1", "Platform 15 [F5438 WD]", "Print 19 [A10]", "Info 7"});
+// The identity comes before the texts of notification 25 that completes it.
+Calls identityThenUpdateClass(const std::string& identity) {
+    return {"identity: " + identity, "log: Update class 26133 [ARDEL33]"};
+}
 std::vector<Step> applicationNotes() { return {note(20, 26133), note(21, 0x0350)}; }
 std::vector<Step> bootloaderNotes() {
     return {note(20, 0xC802), note(21, 0x0001), note(22, 15), note(23, 19), note(24, 7), note(25, 26133)};
@@ -308,9 +312,8 @@ const Case kCases[] = {
     {.name = "APrintingViewGetsTheIdentityBeforeTheUpdateClassLine",
      .steps = std::vector<Step>{start()} + applicationNotes() + applicationNotes() + bootloaderNotes(),
      .calls = kPrepared + started(0) + kApplicationRead + kApplicationRead + kBootloaderRead +
-              Calls{"identity: class 26133 version 848, bootloader 3 version 1, platform 15 print 19 info 7 update "
-                    "class 26133",
-                    "log: Update class 26133 [ARDEL33]"},
+              identityThenUpdateClass(
+                  "class 26133 version 848, bootloader 3 version 1, platform 15 print 19 info 7 update class 26133"),
      .activeAtEnd = true,
      .printing = true},
     {.name = "TheIdentityIsThatOfTheRunAtHand",
@@ -318,9 +321,8 @@ const Case kCases[] = {
          std::vector<Step>{start()} + applicationNotes() + std::vector<Step>{note(13, 0), timer()} + bootloaderNotes(),
      .calls = kPrepared + started(0) + kApplicationRead + kRepeatShown + Calls{"timer 1500 ms"} + restarted(0, 1, 30) +
               kBootloaderRead +
-              Calls{"identity: class - version -, bootloader 3 version 1, platform 15 print 19 info 7 update class "
-                    "26133",
-                    "log: Update class 26133 [ARDEL33]"},
+              identityThenUpdateClass(
+                  "class - version -, bootloader 3 version 1, platform 15 print 19 info 7 update class 26133"),
      .activeAtEnd = true,
      .printing = true},
     {.name = "UpdateDuringARunIsIgnored",
