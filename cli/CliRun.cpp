@@ -43,10 +43,8 @@ int TCliRun::run() {
             FCancelForwarded = true;
             FController.cancel();
         }
-        if (const std::optional<Notification> n = FQueue->takeFor(FView.timerArmed() ? kSignalPoll : kWorkerWait)) {
-            FView.handling(*n);
+        if (const std::optional<Notification> n = FQueue->takeFor(FView.timerArmed() ? kSignalPoll : kWorkerWait))
             FController.handle(*n);
-        }
         if (FView.timerDue()) FController.timerElapsed();
     }
     FController.close();

@@ -13,7 +13,6 @@ bool CliView::timerDue() {
 void CliView::setRunning(bool running) {
     if (!running) return;
     FPercent = 0;
-    ++FRuns;
 }
 
 void CliView::startSingleShotTimer(std::chrono::milliseconds delay) {

@@ -1,7 +1,6 @@
 // The run controller's view on the command line, without its output: the timer as a deadline
-// that the run loop watches, the port and switches it was given, and the hooks by which the run
-// loop tells which notification is being handled and how the program ends. TextView and
-// JsonView print.
+// that the run loop watches, the port and switches it was given, box texts as log lines, and
+// the hook by which the run loop tells how the program ends. TextView and JsonView print.
 #pragma once
 
 #include <chrono>
@@ -10,7 +9,6 @@
 
 #include "frontend/RunController.h"
 #include "frontend/RunView.h"
-#include "engine/Notification.h"
 
 namespace ardel::cli {
 
@@ -22,13 +20,13 @@ public:
     bool timerDue();
     bool timerArmed() const { return FDeadline.has_value(); }
 
-    // The notification whose texts and effects come next.
-    virtual void handling(const Notification& n) { FHandling = n; }
     // The program ends with `exitStatus` after `result`.
     virtual void finished(const RunResult& result, int exitStatus) = 0;
 
-    void clearLog() override {}                     // printed lines stay
-    void setStatus(const std::string&) override {}  // the log says the same
+    void clearLog() override {}                                        // printed lines stay
+    void setStatus(const std::string&) override {}                     // the log says the same
+    void showInfo(const std::string& text) override { addLog(text); }  // a text the window only shows in its box
+    void showLoggedInfo(const std::string&) override {}                // printed with the log
     void setProgress(int percent) override { FPercent = percent; }
     int progress() const override { return FPercent; }
     void setApplicationTitle(const std::string&) override {}
@@ -40,16 +38,10 @@ public:
     std::string portText() const override { return FPort; }
     bool readInfoOnly() const override { return FReadInfoOnly; }
 
-protected:
-    const Notification& handlingNow() const { return FHandling; }
-    int runsStarted() const { return FRuns; }
-
 private:
     const std::string FPort;
     const bool FReadInfoOnly;
     int FPercent = 0;
-    int FRuns = 0;
-    Notification FHandling{-1, 0};
     std::optional<std::chrono::steady_clock::time_point> FDeadline;
 };
 

@@ -1,13 +1,14 @@
 #include "JsonView.h"
 
 #include <ctime>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "frontend/LogLine.h"
-#include "engine/uExceptions1V0.h"
+#include "engine/OutcomeTable.h"
+#include "engine/uNotificationTexts.h"
 #include "images/uVersion.h"
-#include "link/CommandFrame.h"
 
 namespace ardel::cli {
 
@@ -21,9 +22,6 @@ void emit(std::FILE* out, const json& event) {
     std::fputs(line.c_str(), out);
     std::fflush(out);
 }
-
-// "3.80" for 0x0350, as the log's "Version %d.%d" shows it.
-std::string versionText(uint16_t v) { return std::to_string(v >> 8) + "." + std::to_string(v & 0xFF); }
 
 const char* endingName(RunResult::Ending e) {
     switch (e) {
@@ -44,47 +42,14 @@ json orNull(const std::optional<T>& v) {
 JsonView::JsonView(std::FILE* out, std::string port, bool readInfoOnly, std::string updateFile)
     : CliView(std::move(port), readInfoOnly), FOut(out), FUpdateFile(std::move(updateFile)) {}
 
-void JsonView::handling(const Notification& n) {
-    CliView::handling(n);
-    noteIdentity(n);
-    if (n.code == note::kRepeat) FLastEnding = outcome::kNoAnswer;
-    if (n.code == note::kFailed && n.value == outcome::kEchoDiffers) FLastEnding = outcome::kEchoDiffers;
-}
-
-void JsonView::noteIdentity(const Notification& n) {
-    const auto value = static_cast<uint16_t>(n.value);
-    Identity& id = FIdentity;
-    switch (n.code) {
-        case note::kClass: id.lastClass = value; break;
-        case note::kVersion:
-            if (const int generation = bootloaderGeneration(id.lastClass)) {
-                id.bootloaderGeneration = generation;
-                id.bootloaderVersion = value;
-            } else if (!id.deviceClass) {
-                id.deviceClass = id.lastClass;
-                id.version = value;
-            }
-            break;
-        case note::kPlatform: id.platform = value; break;
-        case note::kPrint: id.print = value; break;
-        case note::kInfo: id.info = value; break;
-        case note::kUpdateClass:
-            id.updateClass = value;
-            emitIdentity();
-            break;
-        default: break;
-    }
-}
-
 // Numbers as read, with the catalogue's names beside them.
-void JsonView::emitIdentity() {
-    const Identity& id = FIdentity;
+void JsonView::identityRead(const LoggerIdentity& id) {
     json event = {
         {"event", "identity"},
         {"class", orNull(id.deviceClass)},
-        {"version", id.version ? json(versionText(*id.version)) : json(nullptr)},
+        {"version", id.version ? json(dottedVersion(*id.version)) : json(nullptr)},
         {"bootloader_generation", orNull(id.bootloaderGeneration)},
-        {"bootloader_version", id.bootloaderVersion ? json(versionText(*id.bootloaderVersion)) : json(nullptr)},
+        {"bootloader_version", id.bootloaderVersion ? json(dottedVersion(*id.bootloaderVersion)) : json(nullptr)},
         {"platform", orNull(id.platform)},
         {"print", orNull(id.print)},
         {"info", orNull(id.info)},
@@ -97,12 +62,7 @@ void JsonView::emitIdentity() {
 }
 
 void JsonView::addLog(const std::string& text) {
-    FLastText = text;
     emit(FOut, {{"event", "log"}, {"time", logStamp(std::time(nullptr))}, {"text", text}});
-}
-
-void JsonView::showInfo(const std::string& text) {
-    if (text != FLastText) addLog(text);
 }
 
 void JsonView::explainPortFailure(const PortOpenError& error, const std::string& advice) {
@@ -122,16 +82,15 @@ void JsonView::setProgress(int percent) {
 void JsonView::setRunning(bool running) {
     CliView::setRunning(running);
     if (!running) return;
-    if (runsStarted() > 1)
-        emit(FOut, {{"event", "restart"},
-                    {"restarts", runsStarted() - 1},
-                    {"after", FLastEnding == outcome::kEchoDiffers ? "programming error" : "communication error"}});
-    FIdentity = {};
     emit(FOut, {{"event", "start"},
                 {"port", portText()},
                 {"source", FUpdateFile.empty() ? "embedded" : "file"},
                 {"file", FUpdateFile.empty() ? json(nullptr) : json(FUpdateFile)},
                 {"read_info_only", readInfoOnly()}});
+}
+
+void JsonView::restarting(int restarts, int outcomeCode) {
+    emit(FOut, {{"event", "restart"}, {"restarts", restarts}, {"after", restartCause(outcomeCode)}});
 }
 
 void JsonView::finished(const RunResult& result, int exitStatus) {

@@ -9,15 +9,11 @@ TextView::TextView(std::FILE* log, std::FILE* err, ProgressDisplay& bar, std::st
     : CliView(std::move(port), readInfoOnly), FLog(log), FErr(err), FBar(bar), FOptions(options) {}
 
 void TextView::addLog(const std::string& text) {
-    FLastLine = text;
-    if (FOptions.quiet) return;
-    if (handlingNow().code == note::kProgress && !FOptions.progressLines) return;
-    print(text);
+    if (!FOptions.quiet) print(text);
 }
 
-// Most texts of the box were just logged; one the window only shows in its box is printed.
-void TextView::showInfo(const std::string& text) {
-    if (text != FLastLine) addLog(text);
+void TextView::addProgressLog(const std::string& text) {
+    if (FOptions.progressLines) addLog(text);
 }
 
 void TextView::explainPortFailure(const PortOpenError&, const std::string& advice) {

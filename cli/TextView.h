@@ -21,7 +21,7 @@ public:
              TextOptions options);
 
     void addLog(const std::string& text) override;
-    void showInfo(const std::string& text) override;
+    void addProgressLog(const std::string& text) override;
     void explainPortFailure(const PortOpenError& error, const std::string& advice) override;
     void setProgress(int percent) override;
     void setRunning(bool running) override;
@@ -34,7 +34,6 @@ private:
     std::FILE* FErr;
     ProgressDisplay& FBar;
     const TextOptions FOptions;
-    std::string FLastLine;
 };
 
 }  // namespace ardel::cli

@@ -5,7 +5,7 @@
 
 #include "images/uFWVersions.h"
 #include "images/uVersion.h"
-#include "uExceptions1V0.h"
+#include "OutcomeTable.h"
 
 namespace ardel {
 
@@ -49,33 +49,22 @@ std::string describeImage(const char* verb, const TBl3FileHeader& h) {
                   h.ardel_verL, printToText(h.ardel_print).c_str(), h.ardel_bl, h.ardel_bl_ver);
 }
 
+// The port's name in place of the "%s" of outcome 10's text.
+std::string withPort(std::string text, const std::string& port) {
+    if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, port);
+    return text;
+}
+
 Reaction describeOutcome(int code, const NotificationContext& ctx) {
+    const OutcomeRow* row = findOutcome(code);
+    if (!row || !row->text) return on({kLog, kStatus, kMessage}, kFatalText, Effect::IdleAndBeepFirst);
     Reaction r;
-    switch (code) {
-        case outcome::kPortNotReady:
-            r = everywhere(format("Aborted because serial port \"%s\" is not ready!", ctx.portText.c_str()));
-            break;
-        case outcome::kSerialCall: r = everywhere("Aborted because error when reading/writing to serial port!"); break;
-        case outcome::kCancelled: r = everywhere("Process cancelled!"); break;
-        case outcome::kNotServed: r = everywhere("Aborted because no update is available for this logger!"); break;
-        case outcome::kDeviceException: r = everywhere("Aborted because the logger is not ready!"); break;
-        case outcome::kLastLineWrong: r = everywhere("Aborted because last line is wrong !"); break;
-        case outcome::kConversion: r = on({kMessage}, "Aborted because conversion error!"); break;
-        case outcome::kEchoDiffers:
-            r = on({kLog, kStatus}, "Repeat because programming error!", Effect::RestartAfter);
-            r.restartCommand = 0;
-            return r;
-        case outcome::kWrongClassAfterRestart: r = everywhere("Update was not successfull!"); break;
-        case outcome::kInvalidInfoAnswer:
-            r = everywhere("Aborted because the logger transmitted an invalid answer!");
-            break;
-        case outcome::kNoMatchingImage:
-            r = everywhere("There is no update available or the logger has another update ID!");
-            break;
-        case outcome::kReadInfoOnly: r = everywhere("Only read update info!"); break;
-        default: r = everywhere("Fatal Exception has occurred!"); break;
-    }
-    r.effect = Effect::IdleAndBeepFirst;
+    const std::string text = withPort(row->text, ctx.portText);
+    if (row->channels.log) r.texts.push_back({kLog, text});
+    if (row->channels.status) r.texts.push_back({kStatus, text});
+    if (row->channels.message) r.texts.push_back({kMessage, text});
+    r.effect = row->restartCause ? Effect::RestartAfter : Effect::IdleAndBeepFirst;
+    r.restartCommand = 0;  // a run that restarts after its outcome starts from the beginning
     return r;
 }
 
@@ -103,7 +92,7 @@ Reaction describe(const Notification& n, const NotificationContext& ctx) {
             return r;
         }
         case note::kClass: return on({kLog}, format("Class %d [%s]", v, classToText(low16(v), kUnknownId).c_str()));
-        case note::kVersion: return on({kLog}, format("Version %d.%d", (v >> 8) & 0xFF, v & 0xFF));
+        case note::kVersion: return on({kLog}, "Version " + dottedVersion(low16(v)));
         case note::kPlatform: return on({kLog}, format("Platform %d [%s]", v, platformToText(low16(v)).c_str()));
         case note::kPrint: return on({kLog}, format("Print %d [%s]", v, printToText(low16(v)).c_str()));
         case note::kInfo: return on({kLog}, format("Info %d", v));
@@ -122,8 +111,12 @@ Reaction describe(const Notification& n, const NotificationContext& ctx) {
 std::string startText(const std::string& port) { return format("Start at serial port \"%s\"", port.c_str()); }
 
 std::string gaveUpText(int restarts, int outcomeCode) {
-    const char* why = outcomeCode == outcome::kEchoDiffers ? "programming errors" : "communication errors";
-    return format("Gave up after %d restart%s because of %s!", restarts, restarts == 1 ? "" : "s", why);
+    return format("Gave up after %d restart%s because of %ss!", restarts, restarts == 1 ? "" : "s",
+                  restartCause(outcomeCode).c_str());
+}
+
+std::string dottedVersion(uint16_t version) {
+    return std::to_string(version >> 8) + "." + std::to_string(version & 0xFF);
 }
 
 }  // namespace ardel

@@ -48,6 +48,9 @@ std::string startText(const std::string& port);
 // is the one that would have restarted it.
 std::string gaveUpText(int restarts, int outcomeCode);
 
+// A version word as the log's "Version" line shows it: "3.80" for 0x0350.
+std::string dottedVersion(uint16_t version);
+
 constexpr int kRestartWaitMs = 1500;
 
 }  // namespace ardel

@@ -19,6 +19,15 @@ constexpr auto kRestartWait = std::chrono::milliseconds(kRestartWaitMs);
 
 std::string firstText(const Reaction& r) { return r.texts.empty() ? std::string() : r.texts.front().text; }
 
+// The same reaction logged the box's text before it.
+bool loggedBefore(const Reaction& r, const ChannelText& box) {
+    for (const ChannelText& t : r.texts) {
+        if (&t == &box) break;
+        if (t.channel == Channel::Log && t.text == box.text) return true;
+    }
+    return false;
+}
+
 std::string fileErrorText(const std::string& shownName, const std::string& reason) {
     return "The update file \"" + shownName + "\" cannot be used:\n" + reason;
 }
@@ -102,10 +111,12 @@ void RunController::startWorker(int32_t cmd) {
     FView.addLog(text);
     FView.setStatus(text);
     FSettings.options.ReadInfoOnly = FView.readInfoOnly();
+    if (FRestarts > 0) FView.restarting(FRestarts, FRestartCause);
     FView.setRunning(true);
     FRunning = true;
     CancelRequested = FCancelGiven;
 
+    FIdentity.clear();
     FOpenError = std::make_shared<PortOpenError>();
     FLatencyTimer = std::make_shared<std::optional<int>>();
     WorkerContext ctx;
@@ -157,6 +168,7 @@ bool RunController::workersEnded() { return TCommThread::activeCount() == 0; }
 void RunController::handle(const Notification& n) {
     if (FClosing || !FWorkerActive) return;
     if (endsRun(n)) FWorkerActive = false;
+    if (FIdentity.read(n)) FView.identityRead(FIdentity.identity());
     tellLatencyTimer();
     NotificationContext ctx;
     ctx.portText = FView.portText();
@@ -167,7 +179,7 @@ void RunController::handle(const Notification& n) {
     applyBefore(reaction, n);
     const bool portFailed = n.code == note::kFailed && n.value == outcome::kPortNotReady;
     for (const ChannelText& t : reaction.texts) {
-        output(t);
+        output(t, reaction);
         if (portFailed && t.channel == Channel::Log) explainPortFailure();
     }
     applyAfter(reaction, n);
@@ -200,7 +212,7 @@ void RunController::applyAfter(const Reaction& reaction, const Notification& n) 
             FView.setApplicationTitle(std::to_string(FView.progress()) + "%");
             break;
         case Effect::RestartAfterWait:
-            if (takeRestart()) {
+            if (takeRestart(outcome::kNoAnswer)) {
                 restartAfterWait(reaction.restartCommand);
             } else {
                 setIdle();  // no run follows
@@ -208,7 +220,7 @@ void RunController::applyAfter(const Reaction& reaction, const Notification& n) 
             }
             break;
         case Effect::RestartAfter:
-            if (takeRestart())
+            if (takeRestart(outcome::kEchoDiffers))
                 startWorker(reaction.restartCommand);
             else
                 gaveUp(outcome::kEchoDiffers);
@@ -217,11 +229,21 @@ void RunController::applyAfter(const Reaction& reaction, const Notification& n) 
     }
 }
 
-void RunController::output(const ChannelText& t) {
+void RunController::output(const ChannelText& t, const Reaction& reaction) {
     switch (t.channel) {
-        case Channel::Log: FView.addLog(t.text); break;
+        case Channel::Log:
+            if (reaction.effect == Effect::ProgressAfter)
+                FView.addProgressLog(t.text);
+            else
+                FView.addLog(t.text);
+            break;
         case Channel::Status: FView.setStatus(t.text); break;
-        case Channel::Message: FView.showInfo(t.text); break;
+        case Channel::Message:
+            if (loggedBefore(reaction, t))
+                FView.showLoggedInfo(t.text);
+            else
+                FView.showInfo(t.text);
+            break;
     }
 }
 
@@ -249,10 +271,11 @@ void RunController::gaveUp(int outcomeCode) {
     FResult = {RunResult::Ending::RestartsExhausted, outcomeCode, text};
 }
 
-// Counts one more restart; false at the bound.
-bool RunController::takeRestart() {
+// Counts one more restart after `outcomeCode`; false at the bound.
+bool RunController::takeRestart(int outcomeCode) {
     if (FPolicy.maxRestarts && FRestarts >= *FPolicy.maxRestarts) return false;
     ++FRestarts;
+    FRestartCause = outcomeCode;
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Everything a front end decides about a run, free of any window library: the questions before
 // a run, the source and the worker, each notification turned into what the view shows, the
-// restarts after notification 13 and outcome 44, cancel, and closing during a run.
+// logger's identity, the restarts after notification 13 and outcome 44, cancel, and closing
+// during a run.
 // Front ends implement RunView, deliver the worker's notifications to their own thread and
 // hand each to handle(); every call below happens on that thread.
 #pragma once
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "frontend/LoggerIdentity.h"
 #include "frontend/RunView.h"
 #include "frontend/uWinTools1V4.h"
 #include "engine/Notification.h"
@@ -97,11 +99,11 @@ private:
     void setIdle();
     void applyBefore(const Reaction& reaction, const Notification& n);
     void applyAfter(const Reaction& reaction, const Notification& n);
-    void output(const ChannelText& text);
+    void output(const ChannelText& text, const Reaction& reaction);
     void explainPortFailure();
     void tellLatencyTimer();
     void gaveUp(int outcomeCode);
-    bool takeRestart();
+    bool takeRestart(int outcomeCode);
     void restartAfterWait(int32_t cmd);
     void restartNow();
 
@@ -121,6 +123,8 @@ private:
     bool FCancelGiven = false;
     bool FClosing = false;
     int FRestarts = 0;
+    int FRestartCause = 0;           // the outcome after which the latest restart came
+    LoggerIdentityReader FIdentity;  // of the current run
     RunResult FResult;
     std::shared_ptr<PortOpenError> FOpenError;  // of the current run
     std::shared_ptr<std::optional<int>> FLatencyTimer;  // of the current run's adapter

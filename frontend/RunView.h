@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 
+#include "frontend/LoggerIdentity.h"
 #include "link/PortOpenError.h"
 
 namespace ardel {
@@ -41,6 +42,18 @@ public:
     // What the user set: the port box's current text and the "Read info only" box.
     virtual std::string portText() const = 0;
     virtual bool readInfoOnly() const = 0;
+
+    // What the controller decided beyond the three channels, for a view that prints. By
+    // default the window's way: a progress line logged as any other, every box text shown.
+    // A log text that reports a progress step ("Progress N%").
+    virtual void addProgressLog(const std::string& text) { addLog(text); }
+    // A text for the information box that the log got just before.
+    virtual void showLoggedInfo(const std::string& text) { showInfo(text); }
+    // A run starts again, before its setRunning(true): the restarts since the user started the
+    // run, and the outcome that caused this one (30 or 44).
+    virtual void restarting(int /*restarts*/, int /*outcomeCode*/) {}
+    // The logger's identity, complete with notification 25, before that notification's texts.
+    virtual void identityRead(const LoggerIdentity& /*identity*/) {}
 };
 
 }  // namespace ardel

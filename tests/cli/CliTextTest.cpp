@@ -13,6 +13,7 @@
 #include "cli/PortListing.h"
 #include "cli/ProgressDisplay.h"
 #include "cli/TextView.h"
+#include "engine/OutcomeTable.h"
 
 namespace ardel::cli {
 namespace {
@@ -65,14 +66,11 @@ TEST_P(TextViewLines, PrintsWhatItsOptionsAllow) {
     TextView view(out.file(), err.file(), bar, "ttyUSB0", false, GetParam().options);
     view.addLog("Start at serial port \"ttyUSB0\"");
     view.setRunning(true);
-    view.handling({20, 26133});
     view.addLog("Class 26133 [ARDEL33]");
     for (int percent : {1, 2}) {
-        view.handling({1, percent});
-        view.addLog("Progress " + std::to_string(percent) + "%");
+        view.addProgressLog("Progress " + std::to_string(percent) + "%");
         view.setProgress(percent);
     }
-    view.handling({10, 43});
     view.setRunning(false);
     view.showInfo("Aborted because conversion error!");  // a text the window only shows in its box
     view.finished({RunResult::Ending::Failed, 43, "Aborted because conversion error!"}, 43);
@@ -145,6 +143,19 @@ TEST(Help, ListsEveryExitStatusInWords) {
         const std::regex line("\\n +" + std::to_string(status) + "  [a-z]+[^\\n]+\\n");
         EXPECT_TRUE(std::regex_search(help, line)) << "exit status " << status << " not explained";
     }
+}
+
+// The outcomes' statuses follow the program's own, in the table's words and order.
+TEST(Help, TakesTheOutcomesFromTheirTable) {
+    std::string expected;
+    for (const OutcomeRow& row : outcomeRows()) {
+        const std::string number = std::to_string(row.code);
+        expected += std::string(4 - number.size(), ' ') + number + "  " + row.meaning + "\n";
+    }
+    const std::string help = usageText();
+    ASSERT_GE(help.size(), expected.size());
+    EXPECT_EQ(help.substr(help.size() - expected.size()), expected);
+    EXPECT_NE(help.find("\n   1  an unexpected failure (\"" + std::string(kFatalText) + "\")\n"), std::string::npos);
 }
 
 }  // namespace

@@ -14,11 +14,21 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
+std::string shown(const std::optional<uint16_t>& v) { return v ? std::to_string(*v) : "-"; }
+
+std::string shown(const LoggerIdentity& id) {
+    return "identity: class " + shown(id.deviceClass) + " version " + shown(id.version) + ", bootloader " +
+           (id.bootloaderGeneration ? std::to_string(*id.bootloaderGeneration) : "-") + " version " +
+           shown(id.bootloaderVersion) + ", platform " + shown(id.platform) + " print " + shown(id.print) + " info " +
+           shown(id.info) + " update class " + shown(id.updateClass);
+}
+
 class RecordingView : public RunView {
 public:
     Calls calls;
     bool answer = true;
     int shownProgress = 0;
+    bool printing = false;  // records what a view that prints is told; else the window's defaults
 
     void addLog(const std::string& t) override { calls.push_back("log: " + t); }
     void clearLog() override { calls.push_back("clear log"); }
@@ -45,6 +55,19 @@ public:
     void stopSingleShotTimer() override { calls.push_back("timer stopped"); }
     std::string portText() const override { return "COM9"; }
     bool readInfoOnly() const override { return false; }
+
+    void addProgressLog(const std::string& t) override {
+        printing ? calls.push_back("progress log: " + t) : RunView::addProgressLog(t);
+    }
+    void showLoggedInfo(const std::string& t) override {
+        printing ? calls.push_back("logged info: " + t) : RunView::showLoggedInfo(t);
+    }
+    void restarting(int restarts, int outcomeCode) override {
+        if (printing) calls.push_back("restart " + std::to_string(restarts) + " after " + std::to_string(outcomeCode));
+    }
+    void identityRead(const LoggerIdentity& id) override {
+        if (printing) calls.push_back(shown(id));
+    }
 };
 
 struct Step {
@@ -89,6 +112,7 @@ struct Case {
     int fileMode = 1;
     bool clears = false;
     bool answer = true;
+    bool printing = false;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -111,6 +135,32 @@ const Calls kIdle = {"idle", kIdleTitle};
 const Calls kFailed = kIdle + Calls{"beep"};
 const std::string kNotReady = "Aborted because serial port \"COM9\" is not ready!";
 Calls gaveUp(const std::string& text) { return {"log: " + text, "status: " + text}; }
+// What a view that prints is told when a run starts again after `outcomeCode`.
+Calls restarted(int cmd, int restarts, int outcomeCode) {
+    return {"log: " + kStart, "status: " + kStart,
+            "restart " + std::to_string(restarts) + " after " + std::to_string(outcomeCode), "running",
+            "worker " + std::to_string(cmd)};
+}
+Calls logged(const std::vector<std::string>& texts) {
+    Calls c;
+    for (const std::string& t : texts) c.push_back("log: " + t);
+    return c;
+}
+const Calls kApplicationRead = logged({"Class 26133 [ARDEL33]", "Version 3.80"});
+const Calls kBootloaderRead =
+    logged({"Class 51202 [BL3]", "Version 0.1", "Platform 15 [F5438 WD]", "Print 19 [A10]", "Info 7"});
+// The identity comes before the texts of notification 25 that completes it.
+Calls identityThenUpdateClass(const std::string& identity) {
+    return {"identity: " + identity, "log: Update class 26133 [ARDEL33]"};
+}
+std::vector<Step> applicationNotes() { return {note(20, 26133), note(21, 0x0350)}; }
+std::vector<Step> bootloaderNotes() {
+    return {note(20, 0xC802), note(21, 0x0001), note(22, 15), note(23, 19), note(24, 7), note(25, 26133)};
+}
+std::vector<Step> operator+(std::vector<Step> a, const std::vector<Step>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 const Calls kRepeatShown = {"status: " + kRepeat, "log: " + kRepeat};
 const Calls kRepeat44Shown = kFailed + Calls{"log: " + kRepeat44, "status: " + kRepeat44};
 
@@ -239,6 +289,42 @@ const Case kCases[] = {
      .steps = {start(), note(13, 5), note(0, 0), note(1, 30)},
      .calls = kPrepared + started(0) + kRepeatShown + Calls{"timer 1500 ms"},
      .activeAtEnd = true},
+    // What a view that prints is told besides the three channels.
+    {.name = "APrintingViewIsToldTheProgressLineAndTheBoxTextItLogged",
+     .steps = {start(), workerSelects(1), note(1, 42), note(0, 0)},
+     .calls = kPrepared + started(0) +
+              Calls{"progress log: Progress 42%", "progress 42", "title: 42%", "progress 100", "idle", kIdleTitle,
+                    "log: " + kDone, "status: " + kDone, "logged info: " + kDone},
+     .printing = true},
+    {.name = "APrintingViewGetsABoxTextThatWasNotLoggedAsSuch",
+     .steps = {start(), note(12, 17), note(10, 43)},
+     .calls = kPrepared + started(0) + Calls{"log: Aborted because conversion error at line  17 !"} + kFailed +
+              Calls{"info: Aborted because conversion error!"},
+     .printing = true},
+    {.name = "APrintingViewIsToldEachRestartWithItsCauseBeforeTheRunStarts",
+     .steps = {start(), note(13, 5), timer(), note(10, 44)},
+     .calls = kPrepared + started(0) + kRepeatShown + Calls{"timer 1500 ms"} + restarted(5, 1, 30) + kRepeat44Shown +
+              restarted(0, 2, 44),
+     .activeAtEnd = true,
+     .policy = commandLine(),
+     .printing = true},
+    // The application's class and version are the first read; the bootloader's follow.
+    {.name = "APrintingViewGetsTheIdentityBeforeTheUpdateClassLine",
+     .steps = std::vector<Step>{start()} + applicationNotes() + applicationNotes() + bootloaderNotes(),
+     .calls = kPrepared + started(0) + kApplicationRead + kApplicationRead + kBootloaderRead +
+              identityThenUpdateClass(
+                  "class 26133 version 848, bootloader 3 version 1, platform 15 print 19 info 7 update class 26133"),
+     .activeAtEnd = true,
+     .printing = true},
+    {.name = "TheIdentityIsThatOfTheRunAtHand",
+     .steps =
+         std::vector<Step>{start()} + applicationNotes() + std::vector<Step>{note(13, 0), timer()} + bootloaderNotes(),
+     .calls = kPrepared + started(0) + kApplicationRead + kRepeatShown + Calls{"timer 1500 ms"} + restarted(0, 1, 30) +
+              kBootloaderRead +
+              identityThenUpdateClass(
+                  "class - version -, bootloader 3 version 1, platform 15 print 19 info 7 update class 26133"),
+     .activeAtEnd = true,
+     .printing = true},
     {.name = "UpdateDuringARunIsIgnored",
      .steps = {start(), update(), start()},
      .calls = kPrepared + started(0),
@@ -255,6 +341,7 @@ TEST_P(RunControllerTest, TurnsStepsIntoViewCalls) {
     const Case& c = GetParam();
     RecordingView view;
     view.answer = c.answer;
+    view.printing = c.printing;
     ImageStore store;
     RunSetup setup;
     std::shared_ptr<PortOpenError> openError;  // the current worker's
