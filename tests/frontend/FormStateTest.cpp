@@ -12,38 +12,35 @@ namespace {
 
 using Items = std::vector<std::string>;
 
-struct SettingsCase {
-    const char* name;
-    bool internMode;
-    Items items;
-    bool readInfoAllowed;
-    bool fileShown;
-    bool readInfoOnlyShown;
-    bool logShown;
-};
-
-class MainFormStateTest : public ::testing::TestWithParam<SettingsCase> {};
-
-TEST_P(MainFormStateTest, SettingsShapeTheWindow) {
-    const SettingsCase& c = GetParam();
-    StartupSettings settings = applyCommandLine(c.items, c.internMode);
-    settings.ReadInfoAllowed = c.readInfoAllowed;
-    const MainFormState form = mainFormState(settings);
-    EXPECT_EQ(form.fileControlsShown, c.fileShown);
-    EXPECT_EQ(form.readInfoOnlyShown, c.readInfoOnlyShown);
-    EXPECT_EQ(form.logShownAtStart, c.logShown);
+// Internal mode and the items against what the window offers; ReadInfoAllowed as start-up set it.
+TEST(MainFormState, SettingsShapeTheWindow) {
+    const struct {
+        const char* name;
+        bool internMode;
+        Items items;
+        bool readInfoAllowed;
+        bool fileShown;
+        bool readInfoOnlyShown;
+        bool logShown;
+    } cases[] = {
+        {"plain", false, {}, true, false, false, false},
+        {"items need internal mode", false, {"f:+", "cc:-"}, true, false, false, false},
+        {"internal", true, {}, true, false, true, true},
+        {"internal with f:+", true, {"f:+"}, true, true, true, true},
+        {"internal with F:+", true, {"F:+", "mf:+"}, true, true, true, true},
+        {"f: with another value", true, {"f:x"}, true, false, true, true},
+        {"read info not allowed", true, {"f:+"}, false, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartupSettings settings = applyCommandLine(c.items, c.internMode);
+        settings.ReadInfoAllowed = c.readInfoAllowed;
+        const MainFormState form = mainFormState(settings);
+        EXPECT_EQ(form.fileControlsShown, c.fileShown);
+        EXPECT_EQ(form.readInfoOnlyShown, c.readInfoOnlyShown);
+        EXPECT_EQ(form.logShownAtStart, c.logShown);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MainFormStateTest,
-    ::testing::Values(SettingsCase{"Plain", false, {}, true, false, false, false},
-                      SettingsCase{"ItemsNeedInternalMode", false, {"f:+", "cc:-"}, true, false, false, false},
-                      SettingsCase{"Internal", true, {}, true, false, true, true},
-                      SettingsCase{"InternalWithFile", true, {"f:+"}, true, true, true, true},
-                      SettingsCase{"InternalWithUpperCaseFile", true, {"F:+", "mf:+"}, true, true, true, true},
-                      SettingsCase{"FileValueOtherThanPlus", true, {"f:x"}, true, false, true, true},
-                      SettingsCase{"ReadInfoNotAllowed", true, {"f:+"}, false, true, false, true}),
-    [](const ::testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
 
 TEST(ButtonRow, FileModeHalvesCloseBetweenUpdateAndFile) {
     using namespace form_design::main_window;
