@@ -84,9 +84,9 @@ private slots:
     void menInfoFirmwareClick();
     void btnFileClick();
     void menInfoFileClick();
-    QString chooseFile() const;  // the open dialog; empty when cancelled
 
 private:
+    QString chooseFile() const;  // the open dialog; empty when cancelled
     void createControls();
     void createMenu();
     void FormCreate();
