@@ -10,17 +10,16 @@ namespace ardel::cli {
 
 namespace {
 
-using Row = std::array<std::string, kOverviewColumns>;
+using Row = OverviewRow;
 
 constexpr size_t kColumnGap = 2;
 
+// The titles, then the rows as the windows' overview shows them.
 std::vector<Row> overviewRows(const ImageStore& store) {
-    std::vector<Row> rows;
-    Row titles;
-    std::copy(kOverviewTitles.begin(), kOverviewTitles.end(), titles.begin());
-    rows.push_back(titles);
-    if (store.SelectedImage == 0) rows.push_back(overviewRow(store.getImageHeader(0)));
-    for (int i = ImageStore::imageCount(); i >= 1; --i) rows.push_back(overviewRow(store.getImageHeader(i)));
+    std::vector<Row> rows(1);
+    std::copy(kOverviewTitles.begin(), kOverviewTitles.end(), rows.front().begin());
+    const std::vector<OverviewRow> images = overviewRowsOf(store);
+    rows.insert(rows.end(), images.begin(), images.end());
     return rows;
 }
 

@@ -9,7 +9,6 @@
 
 #include "cli/CliOptions.h"
 #include "cli/ExitStatus.h"
-#include "frontend/LogLine.h"
 #include "cli/NotificationQueue.h"
 #include "cli/ProgressDisplay.h"
 #include "cli/ShowImages.h"
@@ -75,14 +74,6 @@ TEST(ParseArguments, RefusesMalformedSwitches) {
         {"--quiet", "--json"},
     };
     for (const Args& args : bad) EXPECT_THROW(parseArguments(args), UsageError) << args.front();
-}
-
-TEST(LogLine, StampsLocalTimeLikeTheLogWindow) {
-    setenv("TZ", "UTC", 1);
-    tzset();
-    const std::time_t t = 14 * 3600 + 5 * 60 + 9;  // 1970-01-01 14:05:09 UTC
-    EXPECT_EQ(logLine("Progress 12%", t), "14-05-09 -> Progress 12%");
-    EXPECT_EQ(logLine("", 0), "00-00-00 -> ");
 }
 
 TEST(ProgressDisplay, RendersBarPercentAndTimeLeft) {

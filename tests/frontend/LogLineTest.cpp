@@ -26,5 +26,13 @@ TEST(LogLine, StampHasTwoDigitsPerField) {
     EXPECT_EQ(logLine("", at(14, 5, 9)), "14-05-09 -> ");
 }
 
+TEST(LogLine, StampsLocalTimeLikeTheLogWindow) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const std::time_t t = 14 * 3600 + 5 * 60 + 9;  // 1970-01-01 14:05:09 UTC
+    EXPECT_EQ(logLine("Progress 12%", t), "14-05-09 -> Progress 12%");
+    EXPECT_EQ(logLine("", 0), "00-00-00 -> ");
+}
+
 }  // namespace
 }  // namespace ardel
