@@ -11,7 +11,9 @@
 #include "engine/uCommThread.h"
 #include "sim/SimLogger.h"
 #include "tests/qtui/WindowHarness.h"
+#include "tests/qtui/WindowTexts.h"
 
+using namespace ardel::test::window_texts;
 using namespace ardel;
 using ardel::sim::SimLogger;
 using ardel::sim::SimOptions;
@@ -19,11 +21,7 @@ using ardel::test::HarnessSetup;
 using ardel::test::WindowHarness;
 
 namespace {
-constexpr int kRunEndMs = 120000;  // only catches a hang
 constexpr int kKeyGapMs = 150;     // between the keys pressed during a run
-const QString kDone = "Update ARDEL33 V3.80 succesfully completed.";
-const QString kCancelled = "Process cancelled!";
-const QString kSaveQuestion = "Do you save your measurements ?\r\nDo you really continue without saving ?";
 
 struct Key {
     int key;

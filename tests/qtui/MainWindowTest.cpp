@@ -14,15 +14,14 @@
 #include "images/uFWVersions.h"
 #include "tests/qtui/Screenshots.h"
 #include "tests/qtui/WindowHarness.h"
+#include "tests/qtui/WindowTexts.h"
 
+using namespace ardel::test::window_texts;
 using namespace ardel;
 using ardel::test::HarnessSetup;
 using ardel::test::WindowHarness;
 
 namespace {
-constexpr int kRunEndMs = 30000;  // only catches a hang
-const QString kSaveQuestion = "Do you save your measurements ?\r\nDo you really continue without saving ?";
-const QString kClearsQuestion = "This update clears all measurements!\r\nDo you really continue ?";
 const QString kPortNotReady = "Aborted because serial port \"COM9\" is not ready!";
 // On Linux COM9 means /dev/COM9, which does not exist: the log says so after the outcome.
 const QString kNoSuchCom9 =

@@ -14,7 +14,9 @@
 #include "sim/SimLogger.h"
 #include "tests/qtui/Screenshots.h"
 #include "tests/qtui/WindowHarness.h"
+#include "tests/qtui/WindowTexts.h"
 
+using namespace ardel::test::window_texts;
 using namespace ardel;
 using ardel::sim::SimLogger;
 using ardel::sim::SimOptions;
@@ -22,11 +24,6 @@ using ardel::test::HarnessSetup;
 using ardel::test::WindowHarness;
 
 namespace {
-constexpr int kRunEndMs = 120000;  // only catches a hang
-const QString kDone = "Update ARDEL33 V3.80 succesfully completed.";
-const QString kCancelled = "Process cancelled!";
-const QString kRepeat = "Repeat update because communication error!";
-const QString kTitle = "ARDEL33 Firmware Update";
 
 HarnessSetup internal(std::vector<std::string> items = {}) {
     HarnessSetup s;

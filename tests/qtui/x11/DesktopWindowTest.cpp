@@ -17,18 +17,17 @@
 #include "engine/uExceptions1V0.h"
 #include "sim/SimLogger.h"
 #include "tests/qtui/WindowHarness.h"
+#include "tests/qtui/WindowTexts.h"
 #include "tests/qtui/x11/X11Window.h"
 #include "qtui/DesignScale.h"
 
+using namespace ardel::test::window_texts;
 using namespace ardel;
 using namespace ardel::test;
 using ardel::sim::SimLogger;
 using ardel::sim::SimOptions;
 
 namespace {
-constexpr int kSettleMs = 10000;   // only catches a window that never gets where it belongs
-constexpr int kRunEndMs = 120000;  // only catches a hang
-const QString kTitle = "ARDEL33 Firmware Update";
 
 int screenDpi() { return qEnvironmentVariableIntValue("ARDEL_SCREEN_DPI"); }
 

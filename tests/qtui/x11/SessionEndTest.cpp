@@ -9,8 +9,10 @@
 
 #include "sim/SimLogger.h"
 #include "tests/qtui/WindowHarness.h"
+#include "tests/qtui/WindowTexts.h"
 #include "tests/qtui/x11/FakeSessionManagerProcess.h"
 
+using namespace ardel::test::window_texts;
 using namespace ardel;
 using namespace ardel::test;
 using ardel::sim::SimLogger;
@@ -18,8 +20,6 @@ using ardel::sim::SimOptions;
 
 namespace {
 constexpr int kAnswerMs = 10000;   // only catches a client that never answers
-constexpr int kRunEndMs = 120000;  // only catches a hang
-const QString kDone = "Update ARDEL33 V3.80 succesfully completed.";
 const QString kCancels = "interact-done cancel-shutdown";
 const QString kAgrees = "save-yourself-done success";
 

@@ -15,13 +15,14 @@
 #include <cmath>
 
 #include "tests/qtui/WindowHarness.h"
+#include "tests/qtui/WindowTexts.h"
 #include "tests/qtui/x11/X11Window.h"
 
+using namespace ardel::test::window_texts;
 using namespace ardel;
 using namespace ardel::test;
 
 namespace {
-constexpr int kSettleMs = 10000;     // only catches a window that never shows
 constexpr double kMaxWrong = 0.1;  // of the ink columns; letters spread apart miss about half of theirs
 
 struct Interval {

@@ -13,20 +13,17 @@
 #include "engine/uExceptions1V0.h"
 #include "sim/SimLogger.h"
 #include "tests/qtui/WindowHarness.h"
+#include "tests/qtui/WindowTexts.h"
 #include "tests/qtui/x11/X11Window.h"
 #include "qtui/DesignScale.h"
 
+using namespace ardel::test::window_texts;
 using namespace ardel;
 using namespace ardel::test;
 using ardel::sim::SimLogger;
 using ardel::sim::SimOptions;
 
 namespace {
-constexpr int kSettleMs = 10000;   // only catches a window that never gets where it belongs
-constexpr int kRunEndMs = 120000;  // only catches a hang
-const QString kDone = "Update ARDEL33 V3.80 succesfully completed.";
-const QString kCancelled = "Process cancelled!";
-const QString kCloseQuestion = "The update is not finished!\r\nDo you really close the program ?";
 const QString kAttention = "_NET_WM_STATE_DEMANDS_ATTENTION";
 
 int screenDpi() { return qEnvironmentVariableIntValue("ARDEL_SCREEN_DPI"); }
