@@ -120,7 +120,7 @@ void KeyboardTest::enterAndSpacePressTheFocusedButton_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("button");
     for (const Key& key : {Key{Qt::Key_Return}, Key{Qt::Key_Enter}, Key{Qt::Key_Space}}) {
-        const QByteArray name = QTest::toString(QKeySequence(key.key).toString());
+        const QByteArray name = QKeySequence(key.key).toString().toUtf8();
         QTest::addRow("%s on Update", name.constData()) << key.key << "btnProg";
         QTest::addRow("%s on Close", name.constData()) << key.key << "btnClose";
     }
