@@ -2,7 +2,10 @@
 // what arrives, no byte sooner than its packet leaves, whole packets at a time.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "SimFixture.h"
 #include "sim/AdapterPackets.h"
@@ -79,22 +82,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, SimAdapter,
                                            AdapterCase{"unpaced at 16 ms", false, 16}),
                          [](const auto& info) { return ardel::test::caseName(info.param.name); });
 
-using PacedAdapter = SimTest;
+class AdapterBeat : public SimTest {
+protected:
+    // Programs one data line through a 16 ms adapter; the last `count` packets logged, which
+    // carried its echo.
+    std::vector<PacketRecord> echoPackets(bool paced, size_t count) {
+        SimOptions o;
+        o.startInBootloader = true;
+        o.paced = paced;
+        o.adapterLatencyMs = 16;
+        start(o);
+        line = dataLine(0x0200);
+        request(request::kStartGen23, 0, 1);
+        EXPECT_EQ(program(line), line);
+        const std::vector<PacketRecord> all = sim->packets();
+        if (all.size() < count) {
+            ADD_FAILURE() << all.size() << " packets logged";
+            return {};
+        }
+        return {all.end() - static_cast<std::ptrdiff_t>(count), all.end()};
+    }
+
+    std::string line;
+};
 
 // At 9600 baud a 16 ms timer beats before 62 characters are in: a packet every 16 ms with the
 // characters of the last 16 ms, 15 or 16 of them, and the last one the rest.
-TEST_F(PacedAdapter, AnAnswerTrickledInComesOnTheTimersBeat) {
-    SimOptions o;
-    o.startInBootloader = true;
-    o.paced = true;
-    o.adapterLatencyMs = 16;
-    start(o);
-    const std::string line = dataLine(0x0200);
-    request(request::kStartGen23, 0, 1);
-    EXPECT_EQ(program(line), line);
-    const std::vector<PacketRecord> all = sim->packets();
-    ASSERT_GE(all.size(), 9u);
-    const std::vector<PacketRecord> echo(all.end() - 9, all.end());
+TEST_F(AdapterBeat, AnAnswerTrickledInComesOnTheTimersBeat) {
+    const std::vector<PacketRecord> echo = echoPackets(true, 9);
+    ASSERT_EQ(echo.size(), 9u);
     size_t bytes = 0;
     for (size_t i = 0; i < echo.size(); ++i) {
         bytes += echo[i].size;
@@ -110,17 +126,9 @@ TEST_F(PacedAdapter, AnAnswerTrickledInComesOnTheTimersBeat) {
 
 // Unpaced, a whole answer is in the adapter at once: two full packets go at once, the rest
 // on the next beat, counted from them.
-TEST_F(PacedAdapter, AnAnswerInAtOnceGoesInFullPacketsAndARest) {
-    SimOptions o;
-    o.startInBootloader = true;
-    o.adapterLatencyMs = 16;
-    start(o);
-    const std::string line = dataLine(0x0200);
-    request(request::kStartGen23, 0, 1);
-    EXPECT_EQ(program(line), line);
-    const std::vector<PacketRecord> all = sim->packets();
-    ASSERT_GE(all.size(), 3u);
-    const std::vector<PacketRecord> echo(all.end() - 3, all.end());
+TEST_F(AdapterBeat, AnAnswerInAtOnceGoesInFullPacketsAndARest) {
+    const std::vector<PacketRecord> echo = echoPackets(false, 3);
+    ASSERT_EQ(echo.size(), 3u);
     EXPECT_EQ(echo[0].size, 62u);
     EXPECT_EQ(echo[1].size, 62u);
     EXPECT_EQ(echo[2].size, 15u);
