@@ -42,6 +42,9 @@ void TfrmProtocol::Add(const std::string& sLine) {
     SendMessageW(Memo1, EM_SETSEL, end, static_cast<LPARAM>(end));
     SendMessageW(Memo1, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(line.c_str()));
     SendMessageW(Memo1, EM_SCROLLCARET, 0, 0);
+    // The caret's scroll also follows a wide line sideways; the lines after it would hide their
+    // time stamps, so the view goes back to where every line starts.
+    SendMessageW(Memo1, WM_HSCROLL, SB_LEFT, 0);
 }
 
 void TfrmProtocol::dockUnder(HWND mainWindow) {

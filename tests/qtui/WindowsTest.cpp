@@ -1,5 +1,6 @@
 // The log window, the information box and the firmware overview on their own.
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -19,6 +20,7 @@ private slots:
     void logLineIsStampedWithTheTime_data();
     void logLineIsStampedWithTheTime();
     void logLinesAreAppendedAndCleared();
+    void logShowsTheNewestLineFromItsStart();
     void logWindowDocksUnderTheGivenWindow();
     void logWindowRefusesTheClose();
     void informationBoxSitsOverTheLowerPartAndWaitsForOk();
@@ -58,6 +60,21 @@ void WindowsTest::logLinesAreAppendedAndCleared() {
     QCOMPARE(log.Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
     log.Clear();
     QVERIFY(log.lines().isEmpty());
+}
+
+// A line wider than the log (a long port path, an error with its reason) must not leave the
+// lines after it scrolled sideways, their time stamps out of view.
+void WindowsTest::logShowsTheNewestLineFromItsStart() {
+    TfrmProtocol log(nullptr);
+    log.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&log));
+    for (int i = 0; i < 20; ++i) log.Add(QString("line %1").arg(i));
+    log.Add("Start at serial port \"" + QString(300, 'x') + "\"");
+    log.Add("Progress 1%");
+    QCoreApplication::processEvents();
+    const QRect newest = log.Memo1->cursorRect(QTextCursor(log.Memo1->document()->lastBlock()));
+    QVERIFY2(log.Memo1->viewport()->rect().contains(newest.topLeft()),
+             qPrintable(QString("the newest line starts at %1, %2").arg(newest.left()).arg(newest.top())));
 }
 
 void WindowsTest::logWindowDocksUnderTheGivenWindow() {

@@ -76,6 +76,8 @@ void unplugCase(const CaseSetup& setup) {
     checkEqual(static_cast<long>(std::count(log.begin(), log.end(), kLatencyHint)), 1, "hints at the timer");
     checkEqual(static_cast<long>(std::count(log.begin(), log.end(), s.startText())), 1, "runs started");
     check(!log.empty() && log.back() == kPortError, "the log ends with the port's error");
+    // The hint is wider than the log: the lines after it still show their time stamps.
+    check(app.newestLogLineStart().x >= 0, "the newest log line's start is in view");
     screenshot("unplugged");
     app.closeInfo();
     s.checkIdle("after the cable was pulled");

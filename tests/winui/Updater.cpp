@@ -54,6 +54,14 @@ std::vector<std::wstring> Updater::log() const {
     return lines;
 }
 
+POINT Updater::newestLogLineStart() const {
+    const HWND memo = findControl(findTopWindow(FProcess.dwProcessId, win::kProtocolClass), id::Memo1);
+    const LRESULT lines = SendMessageW(memo, EM_GETLINECOUNT, 0, 0);
+    const LRESULT first = SendMessageW(memo, EM_LINEINDEX, static_cast<WPARAM>(lines - 1), 0);
+    const LRESULT at = SendMessageW(memo, EM_POSFROMCHAR, static_cast<WPARAM>(first), 0);
+    return {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+}
+
 HWND Updater::waitForQuestion() const {
     HWND box = nullptr;
     waitFor([&] { return (box = findTopWindow(FProcess.dwProcessId, L"#32770", L"Confirm")) != nullptr; }, 10s,

@@ -27,6 +27,8 @@ public:
     std::wstring caption() const { return textOf(FMain); }
     std::wstring status() const;
     std::vector<std::wstring> log() const;  // the log window's lines, time stamps cut off
+    // Where the log's newest line starts in the log's client area (x < 0: scrolled out of view).
+    POINT newestLogLineStart() const;
 
     // The confirmation question ("Confirm"), once it is shown; null after a time-out.
     HWND waitForQuestion() const;
