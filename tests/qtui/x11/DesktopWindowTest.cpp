@@ -60,12 +60,6 @@ QByteArray rects(const QRect& main, const QRect& other) {
     return text.toUtf8();
 }
 
-// Gives the windows time to get where they belong; the comparisons that follow say what is wrong.
-template <typename Condition>
-void settle(Condition condition) {
-    static_cast<void>(QTest::qWaitFor(condition, kSettleMs));
-}
-
 // Directly under the main window, as wide as it: nothing of the main window is covered.
 bool docked(const QRect& main, const QRect& log) {
     return same(log.top(), main.bottom() + 1) && same(log.left(), main.left()) && same(log.width(), main.width());

@@ -69,12 +69,6 @@ HarnessSetup askingForReal() {
     return s;
 }
 
-// Gives the window time to get where it belongs; the comparisons that follow say what is wrong.
-template <typename Condition>
-void settle(Condition condition) {
-    static_cast<void>(QTest::qWaitFor(condition, kSettleMs));
-}
-
 bool activate(const QWidget& window) { return xdotool({"windowactivate", windowIdText(window)}); }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "tests/qtui/x11/X11Window.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QProcess>
@@ -12,6 +13,8 @@
 #include <cstring>
 #include <memory>
 #include <xcb/xcb.h>
+
+#include "tests/qtui/WindowTexts.h"
 
 namespace ardel::test {
 
@@ -86,9 +89,38 @@ bool viewableOnScreen(const QWidget& window) {
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+namespace {
+constexpr int kStillMs = 300;  // a place unchanged this long is where the window manager left it
+
+bool holdsFor(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer held;
+    return QTest::qWaitFor(
+        [&] {
+            if (!condition()) {
+                held.invalidate();
+                return false;
+            }
+            if (!held.isValid()) held.start();
+            return held.elapsed() >= kStillMs;
+        },
+        timeoutMs);
+}
+}  // namespace
+
 bool waitFramed(const QWidget& window, int timeoutMs) {
-    return QTest::qWaitFor([&] { return viewableOnScreen(window) && outerOnScreen(window) != clientOnScreen(window); },
-                           timeoutMs);
+    QRect last;
+    return holdsFor(
+        [&] {
+            const QRect outer = outerOnScreen(window);
+            const bool still = outer == last;
+            last = outer;
+            return still && viewableOnScreen(window) && outer != clientOnScreen(window);
+        },
+        timeoutMs);
+}
+
+void settle(const std::function<bool()>& condition) {
+    static_cast<void>(holdsFor(condition, window_texts::kSettleMs));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -19,8 +20,12 @@ QRect clientOnScreen(const QWidget& window);
 // _NET_WM_NAME: the caption the window manager shows.
 QString captionOnScreen(const QWidget& window);
 bool viewableOnScreen(const QWidget& window);
-// Waits until the window is mapped and framed by the window manager.
+// Waits until the window is mapped, framed by the window manager and no longer moving: the
+// window manager may still move a window it has already framed.
 bool waitFramed(const QWidget& window, int timeoutMs);
+// Waits until `condition` has held for a while without a break: the windows got where they
+// belong and stay there. The comparisons that follow say what is wrong when they did not.
+void settle(const std::function<bool()>& condition);
 // Asks the window manager to close the window, as a task bar or the close box does.
 void requestCloseThroughWindowManager(const QWidget& window);
 // Asks the window manager to move the window's frame to topLeft, as dragging the title bar does.
