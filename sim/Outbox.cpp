@@ -86,6 +86,7 @@ Outbox::Result Outbox::writePiece(int fd) {
         c.sent += static_cast<size_t>(written);
         pieceLeft_ -= static_cast<size_t>(written);
         if (!c.done()) continue;
+        if (answerOut_ && !c.bytes.empty()) answerOut_(arrival(c, c.bytes.size() - 1), Clock::now(), c.bytes.size());
         const bool hangUp = c.hangUpAfter;
         chunks_.pop_front();
         if (hangUp) {

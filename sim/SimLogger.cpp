@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "sim/AnswerFaults.h"
+#include "sim/AnswerLog.h"
 #include "sim/ItemFramer.h"
 #include "sim/LoggerModel.h"
 #include "sim/Outbox.h"
@@ -49,6 +50,7 @@ struct SimLogger::Impl {
     LoggerModel model;
     Transcript transcript;
     PacketLog packetLog;
+    AnswerLog answerLog;  // the serving thread's only
     std::unique_ptr<Pty> pty;
     bool hungUp = false;
     SimLink link;
@@ -70,6 +72,7 @@ SimLogger::Impl::Impl(SimOptions options)
       model(opt),
       transcript(opt.transcriptPath),
       packetLog(opt.packetLogPath, started),
+      answerLog(opt.answerLogPath),
       pty(std::make_unique<Pty>()),
       link(opt.linkPath),
       framer(opt.paced),
@@ -79,6 +82,7 @@ SimLogger::Impl::Impl(SimOptions options)
         std::lock_guard lock(m);
         packetLog.add(at, size);
     });
+    outbox.onAnswerOut([this](TimePoint due, TimePoint written, size_t size) { answerLog.add(due, written, size); });
     wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeFd < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
     start();

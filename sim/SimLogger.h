@@ -58,6 +58,7 @@ struct SimOptions {
     int programDelayMs = 0;                     // per data line
     std::string transcriptPath;                 // everything received, one item per line
     std::string packetLogPath;                  // the adapter's packets, one per line
+    std::string answerLogPath;                  // when each answer's last byte went out, one per line
     std::string linkPath;                       // symlink to the slave, kept up to date, removed at the end
 };
 
