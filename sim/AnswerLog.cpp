@@ -18,6 +18,7 @@ AnswerLog::AnswerLog(const std::string& path) {
 
 // Flushed at once: the simulator ends by a signal.
 void AnswerLog::add(TimePoint due, TimePoint written, size_t size) {
+    entries_.push_back({due, written, size});
     if (!file_.is_open()) return;
     file_ << nanoseconds(written) << ' ' << nanoseconds(due) << ' ' << size << '\n' << std::flush;
 }

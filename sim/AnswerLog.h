@@ -6,18 +6,27 @@
 #include <cstddef>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "sim/SimClock.h"
 
 namespace ardel::sim {
 
+struct AnswerOut {
+    TimePoint due;      // when the line would have delivered the last character
+    TimePoint written;  // when its write to the port began
+    size_t size = 0;
+};
+
 class AnswerLog {
 public:
-    explicit AnswerLog(const std::string& path);  // empty path: nothing is written
+    explicit AnswerLog(const std::string& path);  // empty path: kept in memory only
 
     void add(TimePoint due, TimePoint written, size_t size);
+    const std::vector<AnswerOut>& entries() const { return entries_; }
 
 private:
+    std::vector<AnswerOut> entries_;
     std::ofstream file_;
 };
 

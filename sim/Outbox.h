@@ -21,8 +21,8 @@ public:
 
     // Called for every packet of the adapter as it leaves.
     void onPacket(std::function<void(TimePoint at, size_t size)> seen) { packetSeen_ = std::move(seen); }
-    // Called when an answer's last byte has reached the master: when it was due, and when it
-    // was written (the benchmark measures the host's reaction from there).
+    // Called when an answer's last byte has reached the master: when it was due, and when its
+    // write began (the benchmark measures the host's reaction from there).
     void onAnswerOut(std::function<void(TimePoint due, TimePoint written, size_t size)> seen) {
         answerOut_ = std::move(seen);
     }

@@ -46,11 +46,11 @@ struct SimLogger::Impl {
     const SimOptions opt;
     const TimePoint started = Clock::now();  // the adapter's first beat and the packet log's zero
     const std::map<int, Fault> faults;
-    mutable std::mutex m;  // guards what the observers read: model, transcript, pty, hungUp
+    mutable std::mutex m;  // guards what the observers read: model, transcript, logs, pty, hungUp
     LoggerModel model;
     Transcript transcript;
     PacketLog packetLog;
-    AnswerLog answerLog;  // the serving thread's only
+    AnswerLog answerLog;
     std::unique_ptr<Pty> pty;
     bool hungUp = false;
     SimLink link;
@@ -82,7 +82,10 @@ SimLogger::Impl::Impl(SimOptions options)
         std::lock_guard lock(m);
         packetLog.add(at, size);
     });
-    outbox.onAnswerOut([this](TimePoint due, TimePoint written, size_t size) { answerLog.add(due, written, size); });
+    outbox.onAnswerOut([this](TimePoint due, TimePoint written, size_t size) {
+        std::lock_guard lock(m);
+        answerLog.add(due, written, size);
+    });
     wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeFd < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
     start();
@@ -219,6 +222,11 @@ std::vector<std::string> SimLogger::transcript() const {
 std::vector<PacketRecord> SimLogger::packets() const {
     std::lock_guard lock(d->m);
     return d->packetLog.entries();
+}
+
+std::vector<AnswerOut> SimLogger::answersOut() const {
+    std::lock_guard lock(d->m);
+    return d->answerLog.entries();
 }
 
 bool SimLogger::inBootloader() const {

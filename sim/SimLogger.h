@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/AnswerLog.h"
 #include "sim/PacketLog.h"
 
 namespace ardel::sim {
@@ -79,6 +80,8 @@ public:
     std::vector<std::string> transcript() const;
     // The packets the simulated adapter sent (adapterLatencyMs only), in order.
     std::vector<PacketRecord> packets() const;
+    // The answers that went out whole, in order.
+    std::vector<AnswerOut> answersOut() const;
     bool inBootloader() const;
     uint16_t applicationClass() const;
     // True once the master was closed by a hang-up fault.
