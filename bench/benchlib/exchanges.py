@@ -29,17 +29,13 @@ def read_answers(path):
 
 
 def pair(reads, answers):
-    """Whole answers, each with its read: the last answer out before the read returned and after
-    the request was written."""
-    out, i = [], 0
-    for write_end, wrote, start, ret, requested, received, switches in reads:
-        while i + 1 < len(answers) and answers[i + 1][0] <= ret:
-            i += 1
-        if received != requested or not answers or not (write_end <= answers[i][0] <= ret):
-            continue
-        written, _, size = answers[i]
-        if size != requested:
-            continue
+    """Each read with its answer, in order: a run without faults reads every answer once."""
+    if len(reads) != len(answers):
+        raise ValueError(f"{len(reads)} reads but {len(answers)} answers: not a run without faults")
+    out = []
+    for (write_end, wrote, start, ret, requested, received, switches), (written, _, size) in zip(reads, answers):
+        if received != requested or size != requested:
+            raise ValueError("a read that did not get its whole answer")
         earliest = write_end + (wrote + requested) * CHAR_NS
         out.append({"earliest": earliest, "written": written, "returned": ret, "switches": switches,
                     "other_end_ms": (written - earliest) / 1e6, "reader_ms": (ret - written) / 1e6})
