@@ -25,8 +25,9 @@ struct RunSettings {
 class TCliRun {
 public:
     TCliRun(RunSettings settings, WorkerFactory workerClass, CliView& view);
-    // The run's source; the reason when the update file cannot be used.
-    std::optional<std::string> prepareSource(const std::string& fileName);
+    // The source of the runs: the embedded images (no name) or the update file; the reason when
+    // the file cannot be used.
+    std::optional<std::string> setSource(const std::string& fileName);
     // Runs until a run ends for good; the exit status.
     int run();
 

@@ -8,6 +8,7 @@
 #include "frontend/LogLine.h"
 #include "engine/OutcomeTable.h"
 #include "engine/uNotificationTexts.h"
+#include "images/TBl3FileHeader.h"
 #include "images/uVersion.h"
 
 namespace ardel::cli {
@@ -42,7 +43,8 @@ json orNull(const std::optional<T>& v) {
 JsonView::JsonView(std::FILE* out, std::string port, bool readInfoOnly, std::string updateFile)
     : CliView(std::move(port), readInfoOnly), FOut(out), FUpdateFile(std::move(updateFile)) {}
 
-// Numbers as read, with the catalogue's names beside them.
+// Numbers as read, with the catalogue's names beside them; a class is named without regard to a
+// print (kUnknownId), as the log names it.
 void JsonView::identityRead(const LoggerIdentity& id) {
     json event = {
         {"event", "identity"},
@@ -54,10 +56,10 @@ void JsonView::identityRead(const LoggerIdentity& id) {
         {"print", orNull(id.print)},
         {"info", orNull(id.info)},
         {"update_class", orNull(id.updateClass)}};
-    if (id.deviceClass) event["class_name"] = classToText(*id.deviceClass, 0xFFFF);
+    if (id.deviceClass) event["class_name"] = classToText(*id.deviceClass, kUnknownId);
     if (id.platform) event["platform_name"] = platformToText(*id.platform);
     if (id.print) event["print_name"] = printToText(*id.print);
-    if (id.updateClass) event["update_class_name"] = classToText(*id.updateClass, 0xFFFF);
+    if (id.updateClass) event["update_class_name"] = classToText(*id.updateClass, kUnknownId);
     emit(FOut, event);
 }
 

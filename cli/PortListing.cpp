@@ -6,12 +6,6 @@ namespace ardel::cli {
 
 namespace {
 
-#ifdef _WIN32
-constexpr const char* kOfferedKind = "ports of the USB-serial (VCP) driver, \\Device\\VCPn in the serial device map";
-#else
-constexpr const char* kOfferedKind = "USB-serial adapters bound to the FTDI driver (ftdi_sio)";
-#endif
-
 void add(std::string& text, const std::string& part) {
     if (part.empty()) return;
     if (!text.empty()) text += ", ";
@@ -40,7 +34,7 @@ int printPorts(const std::vector<std::string>& offered, std::FILE* out, std::FIL
         std::fprintf(err,
                      "ardel33-cli: no port to offer; offered are %s.\n"
                      "'ardel33-cli --list-ports --all' lists every serial port.\n",
-                     kOfferedKind);
+                     offeredPortsText());
     return kExitCompleted;
 }
 
@@ -49,7 +43,7 @@ int printAllPorts(const std::vector<PortDescription>& ports, std::FILE* out, std
     if (ports.empty())
         std::fprintf(err, "ardel33-cli: no serial port found.\n");
     else
-        std::fprintf(err, "* marks the ports the window offers: %s.\n", kOfferedKind);
+        std::fprintf(err, "* marks the ports the window offers: %s.\n", offeredPortsText());
     return kExitCompleted;
 }
 

@@ -2,16 +2,6 @@
 
 #include <algorithm>
 
-#ifdef _WIN32
-#include <io.h>
-#define ARDEL_ISATTY _isatty
-#define ARDEL_FILENO _fileno
-#else
-#include <unistd.h>
-#define ARDEL_ISATTY isatty
-#define ARDEL_FILENO fileno
-#endif
-
 namespace ardel::cli {
 
 namespace {
@@ -21,8 +11,6 @@ constexpr const char* kEraseLine = "\r\033[K";
 
 ProgressDisplay::ProgressDisplay(std::FILE* out, bool enabled)
     : FOut(out), FEnabled(enabled), FStart(std::chrono::steady_clock::now()) {}
-
-bool ProgressDisplay::isTerminal(std::FILE* f) { return ARDEL_ISATTY(ARDEL_FILENO(f)) != 0; }
 
 ProgressDisplay ProgressDisplay::forStderr() { return ProgressDisplay(stderr, isTerminal(stderr)); }
 

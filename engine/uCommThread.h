@@ -14,6 +14,7 @@
 
 #include "Notification.h"
 #include "RunOptions.h"
+#include "RunTiming.h"
 #include "link/uFlash.h"
 #include "link/uRS232.h"
 
@@ -43,19 +44,6 @@ struct WorkerContext {
     // run many updates; retry pauses and port time-outs are never scaled. 1 in production.
     double fixedPauseScale = 1.0;
 };
-
-namespace timing {
-constexpr int kAttempts = 5;
-constexpr auto kRetryPause = std::chrono::milliseconds(100);
-constexpr auto kWakeUpPause = std::chrono::milliseconds(100);
-constexpr auto kAfterEnterBootloader = std::chrono::milliseconds(1);
-constexpr auto kBeforeFinish = std::chrono::milliseconds(500);
-constexpr auto kRestart = std::chrono::milliseconds(2000);
-constexpr int kBaudRate = 9600;
-// Sleeps are cut into slices so that a cancel ends them early; the outcome is the same,
-// since the next attempt tests the cancel flag anyway.
-constexpr auto kCancelPollSlice = std::chrono::milliseconds(10);
-}  // namespace timing
 
 class TCommThread {
 public:

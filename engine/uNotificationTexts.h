@@ -22,7 +22,7 @@ enum class Effect {
     IdleFirst,         // done: progress bar to 100 and idle, before the text
     IdleAndBeepFirst,  // failed: idle and a beep, before the text
     ProgressAfter,     // progress bar and title to the value, after the text
-    RestartAfterWait,  // 13: remember cancel, wait 1500 ms, new run with the value, restore cancel
+    RestartAfterWait,  // 13: remember cancel, wait timing::kRestartWait, new run with the value, restore cancel
     RestartAfter,      // outcome 44: idle and a beep first (as IdleAndBeepFirst), then after the
                        // text a new run with command code 0, cancel cleared
 };
@@ -50,7 +50,5 @@ std::string gaveUpText(int restarts, int outcomeCode);
 
 // A version word as the log's "Version" line shows it: "3.80" for 0x0350.
 std::string dottedVersion(uint16_t version);
-
-constexpr int kRestartWaitMs = 1500;
 
 }  // namespace ardel

@@ -1,5 +1,6 @@
 #include "frontend/ProgramVersion.h"
 
+#include "frontend/VersionNumber.h"
 #include "images/ImageOverview.h"
 #include "images/uFWVersions.h"
 

@@ -15,7 +15,6 @@ const std::string kClearsQuestion = "This update clears all measurements!\r\nDo 
 const std::string kSaveQuestion = "Do you save your measurements ?\r\nDo you really continue without saving ?";
 const std::string kCloseQuestion = "The update is not finished!\r\nDo you really close the program ?";
 const std::string kIdleTitle = form_design::main_window::kFace.caption;  // the task bar shows the caption
-constexpr auto kRestartWait = std::chrono::milliseconds(kRestartWaitMs);
 
 std::string firstText(const Reaction& r) { return r.texts.empty() ? std::string() : r.texts.front().text; }
 
@@ -88,7 +87,7 @@ std::optional<std::string> RunController::prepareSource(const std::string& fileN
     if (active()) return std::string("an update is running");
     FView.clearLog();
     try {
-        ardel::prepareSource(FStore, fileName);
+        selectRunSource(FStore, fileName);
     } catch (const std::exception& e) {
         FStore.ImageLines.clear();
         FStore.SelectedImage = -1;
@@ -285,7 +284,7 @@ void RunController::restartAfterWait(int32_t cmd) {
     FRestartCommand = cmd;
     FRestartCancel = CancelRequested;
     FRestartPending = true;
-    FView.startSingleShotTimer(kRestartWait);
+    FView.startSingleShotTimer(timing::kRestartWait);
 }
 
 void RunController::timerElapsed() {

@@ -1,13 +1,6 @@
 #include "uWinTools1V4.h"
 
-#ifdef _WIN32
-#include <windows.h>
-
-#include <cstdlib>
-#include <cstring>
-#else
-#include "frontend/SettingsFile.h"
-#endif
+#include "frontend/InternValue.h"
 
 namespace ardel {
 
@@ -37,41 +30,6 @@ bool startsWithKey(std::string_view item, std::string_view key) {
         if (foldAsciiLetter(item[i]) != foldAsciiLetter(key[i])) return false;
     return true;
 }
-
-#ifdef _WIN32
-bool readInternValue(long& value) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Tavenor\\Ardel", 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    char data[64] = {};
-    DWORD size = sizeof data - 1;
-    DWORD type = 0;
-    bool ok = RegQueryValueExA(key, "intern", nullptr, &type, reinterpret_cast<BYTE*>(data), &size) == ERROR_SUCCESS;
-    RegCloseKey(key);
-    if (!ok) return false;
-    if (type == REG_DWORD && size == sizeof(DWORD)) {
-        DWORD dw = 0;
-        memcpy(&dw, data, sizeof dw);
-        value = static_cast<long>(dw);
-        return true;
-    }
-    if (type == REG_SZ) {
-        data[size < sizeof data ? size : sizeof data - 1] = '\0';
-        char* end = nullptr;
-        value = std::strtol(data, &end, 10);
-        return end != data && *end == '\0';
-    }
-    return false;
-}
-#else
-// The same setting where Qt's settings class kept it: ~/.config/Tavenor/Ardel.conf.
-bool readInternValue(long& value) {
-    const std::optional<std::string> stored = readGeneralValue(userSettingsFile("Tavenor", "Ardel"), "intern");
-    const std::optional<long> number = stored ? parseDecimal(*stored) : std::nullopt;
-    if (!number) return false;
-    value = *number;
-    return true;
-}
-#endif
 
 }  // namespace
 

@@ -19,15 +19,6 @@ public:
 // Longest wait for a FIFO's writer to write, or for a writer to go on writing.
 constexpr std::chrono::milliseconds kInputWaitLimit{30000};
 
-#ifndef _WIN32
-// The clock the wait limit is counted on. It goes through a replaceable call so that a test
-// can let a stall of the full limit pass without waiting it out.
-using InputClock = std::chrono::steady_clock::time_point (*)();
-
-// Makes later waits use `clock` (null: the steady clock); returns the clock it replaces.
-InputClock replaceInputClock(InputClock clock);
-#endif
-
 class InputFile {
 public:
     // Opens without waiting for a writer. Throws InputError.

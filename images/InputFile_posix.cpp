@@ -2,6 +2,7 @@
 // half-way, would otherwise block the program for good (before any output, in the case of
 // the open). Every wait is a poll or a sleep against a deadline.
 #include "images/InputFile.h"
+#include "images/InputClock_posix.h"
 
 #include <algorithm>
 #include <atomic>

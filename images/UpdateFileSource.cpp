@@ -6,7 +6,7 @@
 
 namespace ardel {
 
-void prepareSource(ImageStore& store, const std::string& fileName) {
+void selectRunSource(ImageStore& store, const std::string& fileName) {
     store.SelectedImage = -1;
     if (fileName.empty()) return;
     store.ImageLines.clear();

@@ -12,7 +12,7 @@ namespace ardel {
 // and SelectedImage becomes 0. An unreadable file stops here (UpdateFile's errors pass
 // through, the file image is left empty) instead of silently falling back to the embedded
 // images. Whether the lines make a valid image is the run's first check.
-void prepareSource(ImageStore& store, const std::string& fileName);
+void selectRunSource(ImageStore& store, const std::string& fileName);
 
 // The header only, as "File version" does, for the overview.
 void selectFileHeader(ImageStore& store, const std::string& fileName);

@@ -8,14 +8,14 @@ namespace ardel {
 
 namespace {
 
-int realCall(int fd, unsigned long request, serial_struct* info) { return ::ioctl(fd, request, info); }
+int realInfoCall(int fd, unsigned long request, serial_struct* info) { return ::ioctl(fd, request, info); }
 
-std::atomic<SerialInfoCall> gCall{realCall};
+std::atomic<SerialInfoCall> gInfoCall{realInfoCall};
 
 // True when the flags changed. A port without serial flags (ENOTTY: a pseudo-terminal), one that
 // does not take them (EINVAL) and one that refuses them (EPERM, or gone) stay as they are.
 bool switchLowLatency(int fd, bool on) {
-    const SerialInfoCall call = gCall.load();
+    const SerialInfoCall call = gInfoCall.load();
     serial_struct info{};
     if (call(fd, TIOCGSERIAL, &info) != 0) return false;
     if (((info.flags & ASYNC_LOW_LATENCY) != 0) == on) return false;
@@ -25,7 +25,7 @@ bool switchLowLatency(int fd, bool on) {
 
 }  // namespace
 
-SerialInfoCall replaceSerialInfoCall(SerialInfoCall call) { return gCall.exchange(call ? call : realCall); }
+SerialInfoCall replaceSerialInfoCall(SerialInfoCall call) { return gInfoCall.exchange(call ? call : realInfoCall); }
 
 bool requestLowLatency(int fd) { return switchLowLatency(fd, true); }
 

@@ -1,6 +1,6 @@
 // Every serial port of a Linux system, described from sysfs: the ttys with a device behind
 // them, the USB device they belong to, and the stable name udev gave them.
-#include "link/uPortList.h"
+#include "link/uPortList_linux.h"
 
 #include <algorithm>
 #include <filesystem>

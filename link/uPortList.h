@@ -16,11 +16,10 @@ bool isVcpValueName(const std::string& valueName);
 bool naturalPortOrder(const std::string& a, const std::string& b);
 
 // The USB-serial ports present now (Windows: serialcomm registry map; Linux: ttys bound
-// to ftdi_sio under sysRoot, default "/sys").
+// to ftdi_sio; uPortList_linux.h reads them under another root).
 void listComPorts(std::vector<std::string>& list);
-#ifndef _WIN32
-std::vector<std::string> listComPortsUnder(const std::string& sysRoot);
-#endif
+// Which ports listComPorts offers, in words for the user.
+const char* offeredPortsText();
 
 // Any serial port present now, whether offered or not, with what the system tells about it.
 struct PortDescription {
@@ -37,12 +36,9 @@ struct PortDescription {
     bool operator==(const PortDescription&) const = default;
 };
 
-// Every serial port, in natural order (Linux: ttys with a device behind them, under
-// sysRoot and devRoot, default "/sys" and "/dev"; Windows: the serial device map).
+// Every serial port, in natural order (Linux: ttys with a device behind them, under /sys and
+// /dev; Windows: the serial device map).
 std::vector<PortDescription> listAllPorts();
-#ifndef _WIN32
-std::vector<PortDescription> listAllPortsUnder(const std::string& sysRoot, const std::string& devRoot);
-#endif
 void sortByName(std::vector<PortDescription>& ports);  // naturalPortOrder
 
 constexpr unsigned kDeviceArrival = 0x8000;

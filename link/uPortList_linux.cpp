@@ -1,6 +1,6 @@
 // Linux port list: the ttys bound to the FTDI USB-serial driver, the counterpart of the
 // VCP entries in the Windows serial device map.
-#include "link/uPortList.h"
+#include "link/uPortList_linux.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -33,5 +33,7 @@ std::vector<std::string> listComPortsUnder(const std::string& sysRoot) {
 }
 
 void listComPorts(std::vector<std::string>& list) { list = listComPortsUnder(kSysRoot); }
+
+const char* offeredPortsText() { return "USB-serial adapters bound to the FTDI driver (ftdi_sio)"; }
 
 }  // namespace ardel

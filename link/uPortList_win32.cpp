@@ -51,6 +51,10 @@ std::vector<std::pair<std::string, std::string>> readSerialCommMap() {
 
 void listComPorts(std::vector<std::string>& list) { list = filterVcpPorts(readSerialCommMap()); }
 
+const char* offeredPortsText() {
+    return "ports of the USB-serial (VCP) driver, \\Device\\VCPn in the serial device map";
+}
+
 // The map says no more than the driver's device name of each port.
 std::vector<PortDescription> listAllPorts() {
     std::vector<PortDescription> ports;

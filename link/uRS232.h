@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "link/LineTiming.h"
 #include "link/PortOpenError.h"
 
 namespace ardel {
@@ -21,7 +22,7 @@ public:
     // still hold bytes written a moment ago (see the implementations).
     virtual bool purge() = 0;
     virtual bool write(const uint8_t* data, size_t count, size_t& written) = 0;
-    // Returns as soon as `count` bytes arrived, or after (count + 200) ms with what arrived.
+    // Returns as soon as `count` bytes arrived, or after readTimeoutMs(count) with what arrived.
     virtual bool read(uint8_t* data, size_t count, size_t& received) = 0;
 };
 
@@ -38,8 +39,5 @@ struct PortOpenResult {
 // openComPort that also says why it failed.
 PortOpenResult tryOpenComPort(const std::string& name, int baudRate);
 void closeComPort(PortHandle& handle);
-
-// Read time-out of a request for `count` bytes.
-constexpr int readTimeoutMs(size_t count) { return static_cast<int>(count) + 200; }
 
 }  // namespace ardel

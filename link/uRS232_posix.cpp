@@ -27,9 +27,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC
 
-// Time granted to a write beyond 1 ms per byte, for a full output queue to drain.
-constexpr int kWriteSlackMs = 200;
-
 // Start bit, 8 data bits, stop bit.
 constexpr long long kBitsPerChar = 10;
 
@@ -94,7 +91,7 @@ public:
 
     bool write(const uint8_t* data, size_t count, size_t& written) override {
         written = 0;
-        const auto deadline = Clock::now() + std::chrono::milliseconds(count + kWriteSlackMs);
+        const auto deadline = Clock::now() + std::chrono::milliseconds(posixWriteTimeoutMs(count));
         while (written < count) {
             const ssize_t n = ::write(fd_, data + written, count - written);
             if (n > 0) {

@@ -1,5 +1,4 @@
-// Serial port over the Win32 comm API. The driver enforces the read time-out:
-// 1 ms per requested byte + 200 ms, no interval limit.
+// Serial port over the Win32 comm API. The driver enforces the time-outs of link/LineTiming.h.
 #include "link/uRS232.h"
 
 #include <windows.h>
@@ -13,11 +12,11 @@ constexpr DWORD kQueueSize = 1000;
 constexpr char kSpaceChar = 0x20;
 
 constexpr COMMTIMEOUTS kTimeouts = {
-    0,    // ReadIntervalTimeout: off
-    1,    // ReadTotalTimeoutMultiplier, ms per byte
-    200,  // ReadTotalTimeoutConstant; together: readTimeoutMs(count)
-    1,    // WriteTotalTimeoutMultiplier
-    0,    // WriteTotalTimeoutConstant
+    0,                                // ReadIntervalTimeout: off
+    line_timing::kReadMsPerByte,      // ReadTotalTimeoutMultiplier; with the constant: readTimeoutMs(count)
+    line_timing::kReadSlackMs,        // ReadTotalTimeoutConstant
+    line_timing::kWriteMsPerByte,     // WriteTotalTimeoutMultiplier
+    line_timing::kWin32WriteSlackMs,  // WriteTotalTimeoutConstant
 };
 
 class Win32SerialPort final : public SerialPort {

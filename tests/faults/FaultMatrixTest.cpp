@@ -136,7 +136,7 @@ void runScenario(const Scenario& s) {
     const int threadsBefore = threadCount();
     {
         ImageStore store;
-        if (s.updateFile) prepareSource(store, otherDataFile().path);
+        if (s.updateFile) selectRunSource(store, otherDataFile().path);
         sim::SimLogger logger(s.sim);
         const std::string port = logger.slavePath();
         RunResult r;

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "images/InputClock_posix.h"
 #include "images/InputFile.h"
 #include "images/UpdateFile.h"
 #include "images/UpdateFileSource.h"
@@ -102,7 +103,7 @@ TEST_F(UpdateFileThroughAPipe, FifoReadsLikeTheRegularFile) {
         ::close(fd);
     });
     ImageStore store;
-    withHangGuard([&] { prepareSource(store, fifo); });
+    withHangGuard([&] { selectRunSource(store, fifo); });
     writer.join();
     expectTheRegularFilesImage(store);
 }
@@ -120,7 +121,7 @@ TEST_F(UpdateFileThroughAPipe, StdinWhoseWriterHasGoneReadsLikeTheRegularFile) {
     ::close(ends[0]);
 
     ImageStore store;
-    EXPECT_NO_THROW(prepareSource(store, "/dev/stdin"));
+    EXPECT_NO_THROW(selectRunSource(store, "/dev/stdin"));
     ::dup2(savedStdin, STDIN_FILENO);
     ::close(savedStdin);
     expectTheRegularFilesImage(store);
@@ -138,7 +139,7 @@ TEST_F(UpdateFileThroughAPipe, FifoWhoseWriterHasGoneReadsLikeTheRegularFile) {
     ::close(writer);
 
     ImageStore store;
-    withHangGuard([&] { EXPECT_NO_THROW(prepareSource(store, fifo)); });
+    withHangGuard([&] { EXPECT_NO_THROW(selectRunSource(store, fifo)); });
     ::close(holder);
     expectTheRegularFilesImage(store);
 }
@@ -153,7 +154,7 @@ TEST_F(UpdateFileThroughAPipe, WriterThatComesLateIsWaitedFor) {
         ::close(fd);
     });
     ImageStore store;
-    withHangGuard([&] { EXPECT_NO_THROW(prepareSource(store, fifo)); });
+    withHangGuard([&] { EXPECT_NO_THROW(selectRunSource(store, fifo)); });
     writer.join();
     expectTheRegularFilesImage(store);
 }
@@ -279,7 +280,7 @@ TEST_P(UpdateFileFromAPausingWriter, WaitsUpToTheLimitForEachPause) {
     std::string message;
     withHangGuard([&] {
         try {
-            prepareSource(store, fifo);
+            selectRunSource(store, fifo);
         } catch (const UpdateFileError& e) {
             message = e.what();
         }

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "link/uPortList.h"
+#include "link/uPortList_linux.h"
 #include "tests/link/FakeSysfs.h"
 
 namespace ardel {

@@ -1,4 +1,5 @@
-// ardel33-cli: the updater's run loop on the command line.
+#include "CliProgram.h"
+
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -21,14 +22,9 @@
 #include "images/uFWVersions.h"
 #include "link/uPortList.h"
 
-#ifdef _WIN32
-#include "link/Utf16_win32.h"
-#endif
+namespace ardel::cli {
 
 namespace {
-
-using namespace ardel;
-using namespace ardel::cli;
 
 int usageError(const std::string& message) {
     std::fputs(usageHint("ardel33-cli", message).c_str(), stderr);
@@ -80,7 +76,7 @@ int update(const CliOptions& o, const StartupSettings& settings) {
     ProgressDisplay bar = o.json ? ProgressDisplay(stderr, false) : ProgressDisplay::forStderr();
     const std::unique_ptr<CliView> view = makeView(o, run, bar);
     TCliRun cli(run, TARDEL33cCommThread::create, *view);
-    if (const std::optional<std::string> error = cli.prepareSource(o.file)) {
+    if (const std::optional<std::string> error = cli.setSource(o.file)) {
         std::fprintf(stderr, "ardel33-cli: cannot use update file: %s\n", error->c_str());
         return kExitUsage;
     }
@@ -90,7 +86,7 @@ int update(const CliOptions& o, const StartupSettings& settings) {
 
 }  // namespace
 
-static int runCli(const std::vector<std::string>& arguments) {
+int runCli(const std::vector<std::string>& arguments) {
     CliOptions o;
     try {
         o = parseArguments(arguments);
@@ -113,20 +109,4 @@ static int runCli(const std::vector<std::string>& arguments) {
     return update(o, settings);
 }
 
-#ifdef _WIN32
-// The wide command line, kept as UTF-8 inside; a console shows that output as UTF-8 too while
-// the program runs.
-int wmain(int argc, wchar_t** argv) {
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) arguments.push_back(ardel::utf16ToUtf8(argv[i]));
-    const UINT consoleCodePage = GetConsoleOutputCP();
-    if (consoleCodePage) SetConsoleOutputCP(CP_UTF8);
-    const int status = runCli(arguments);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    if (consoleCodePage) SetConsoleOutputCP(consoleCodePage);
-    return status;
-}
-#else
-int main(int argc, char** argv) { return runCli(std::vector<std::string>(argv + 1, argv + argc)); }
-#endif
+}  // namespace ardel::cli
