@@ -14,6 +14,7 @@ from .procs import BIN, ROOT, BenchError, key_values, log, simulator, spawn
 
 UPDATE_FILE = ROOT / "firmware" / "ARDEL33_V3_80_PF15_PR19_BL3_0.upd"
 ADAPTERS_MS = (None, 1, 16)  # none: the logger straight on the pseudo-terminal
+BENCH_LOGGERS, BENCH_ADAPTER_MS = 8, 1  # a service bench: eight at once through adapters at 1 ms
 BUSY_LIMIT_S = 1200          # longer than any one measurement here; only bounds a forgotten loop
 
 
@@ -82,4 +83,7 @@ def measure_line(c, work, before=None, before_traced=None):
             done = _side_by_side(jobs)
         r["traced"] = (done[0], done[1] if before_traced else None)
         log("  " + exchanges.describe(done[0]))
+        if condition == "quiet":
+            log(f"quiet: {BENCH_LOGGERS} paced updates at once through {BENCH_ADAPTER_MS} ms adapters (about nine minutes) ...")
+            r["bench"] = paced.measure_paced_bench(BENCH_LOGGERS, c, work, adapter_ms=BENCH_ADAPTER_MS)
     return results
