@@ -105,7 +105,8 @@ std::string contentOf(const std::wstring& file) {
 // folder named outside the ANSI code page, with the program, the outcome, the file and the note.
 void checkRecord(const std::wstring& records, const std::wstring& file, const std::wstring& note) {
     const std::string content = contentOf(records);
-    checkEqual(static_cast<long>(std::count(content.begin(), content.end(), '\n')), 1, "records in " + utf16ToUtf8(records));
+    checkEqual(static_cast<long>(std::count(content.begin(), content.end(), '\n')), 1,
+               "records in " + utf16ToUtf8(records));
     std::string path = utf16ToUtf8(file);
     for (size_t at = 0; (at = path.find('\\', at)) != std::string::npos; at += 2) path.insert(at, 1, '\\');
     for (const std::string& part : {std::string("\"program\":{\"name\":\"ardel33-update\",\"platform\":\"windows\"}"),
