@@ -1,8 +1,8 @@
-#include <cstdlib>
 #include <filesystem>
 
 #include "frontend/RecordsPlace.h"
 #include "frontend/SettingsFile.h"
+#include "frontend/XdgFolders.h"
 
 namespace ardel {
 
@@ -12,15 +12,8 @@ constexpr const char* kRecordsName = "records.jsonl";
 }  // namespace
 
 std::string defaultRecordsFile() {
-    std::filesystem::path base;
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && std::filesystem::path(xdg).is_absolute()) {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !*home) return {};
-        base = std::filesystem::path(home) / ".local" / "share";
-    }
+    const std::filesystem::path base = xdgBaseFolder("XDG_DATA_HOME", std::filesystem::path(".local") / "share");
+    if (base.empty()) return {};
     return (base / kRecordsFolder / kRecordsName).string();
 }
 

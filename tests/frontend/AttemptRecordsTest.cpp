@@ -84,6 +84,7 @@ public:
         TempDirTest::TearDown();
     }
 
+    // `records`: the records file, the test's by default; an empty path keeps none.
     RunController& controller(RunPolicy policy = {}, std::optional<fs::path> records = std::nullopt) {
         RunSetup setup;
         setup.WorkerClass = [this](WorkerContext ctx, int32_t, std::string) -> std::unique_ptr<TCommThread> {
@@ -356,19 +357,11 @@ TEST_F(AttemptRecords, TheWindowsLogSaysItInALineOfItsOwn) {
 }
 
 TEST_F(AttemptRecords, NoRecordsFileNoRecordAndNothingAskedOfTheWorker) {
-    RunSetup setup;
-    std::shared_ptr<RunFacts> asked = std::make_shared<RunFacts>();
-    setup.WorkerClass = [&asked](WorkerContext ctx, int32_t, std::string) -> std::unique_ptr<TCommThread> {
-        asked = ctx.facts;
-        return nullptr;
-    };
-    setup.store = &store;
-    setup.settings.FileMode = 1;
-    RunController c(view, std::move(setup));
-    ASSERT_FALSE(c.prepareSource({}).has_value());
-    c.startRun();
-    c.handle({10, 10});
-    EXPECT_EQ(asked, nullptr);
+    controller({}, fs::path());
+    start();
+    ASSERT_EQ(runs, 1);
+    notes({{10, 10}});
+    EXPECT_EQ(facts, nullptr);
     EXPECT_TRUE(fs::is_empty(dir));
 }
 

@@ -8,45 +8,30 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "frontend/RecordsFile.h"
 #include "frontend/RecordsReader.h"
 #include "tests/common/TempDir.h"
+#include "tests/frontend/WriterRecords.h"
 
 namespace ardel {
 namespace {
 
 namespace fs = std::filesystem;
-using json = nlohmann::ordered_json;
 
 constexpr int kProcesses = 8;
 constexpr int kRecordsEach = 25;
-// Longer than a pipe's atomic write and than a page: a line that went out in pieces would show.
-constexpr size_t kNoteBytes = 9000;
+
+using test::writerLine;
 
 std::string contentOf(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-// A record line as the programs write them, with what the test needs to find it again.
-std::string testLine(int writer, int sequence) {
-    json r = {{"schema", 1},
-              {"id", std::to_string(writer) + "-" + std::to_string(sequence)},
-              {"started", "2021-05-04T10:52:20.123Z"},
-              {"writer", writer},
-              {"sequence", sequence},
-              {"note", std::string(kNoteBytes, static_cast<char>('a' + writer))}};
-    return r.dump();
 }
 
 class RecordsFile : public TempDirTest {
@@ -77,7 +62,7 @@ TEST_F(RecordsFile, EightProcessesAtOnceLoseNoLineAndTearNone) {
             const bool released = read(go[0], &start, 1) == 0;  // all start when the pipe closes
             int failures = released ? 0 : 1;
             for (int i = 0; i < kRecordsEach; ++i)
-                if (appendRecordLine(file().string(), testLine(writer, i))) ++failures;
+                if (appendRecordLine(file().string(), writerLine(writer, i))) ++failures;
             _exit(failures);
         }
         children.push_back(pid);
@@ -90,34 +75,18 @@ TEST_F(RecordsFile, EightProcessesAtOnceLoseNoLineAndTearNone) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a process failed to append";
     }
 
-    const RecordsRead read = readRecords(file().string());
-    EXPECT_TRUE(read.skipped.empty()) << "torn or interleaved lines: " << read.skipped.size();
-    ASSERT_EQ(read.records.size(), static_cast<size_t>(kProcesses * kRecordsEach));
-    std::map<int, std::vector<int>> sequences;
-    std::set<std::string> ids;
-    for (const StoredRecord& r : read.records) {
-        const int writer = r.fields["writer"].get<int>();
-        sequences[writer].push_back(r.fields["sequence"].get<int>());
-        ids.insert(r.fields["id"].get<std::string>());
-        EXPECT_EQ(r.fields["note"].get<std::string>(), std::string(kNoteBytes, static_cast<char>('a' + writer)));
-    }
-    EXPECT_EQ(ids.size(), read.records.size()) << "a line written twice";
-    for (const auto& [writer, sequence] : sequences) {
-        std::vector<int> expected(kRecordsEach);
-        for (int i = 0; i < kRecordsEach; ++i) expected[i] = i;
-        EXPECT_EQ(sequence, expected) << "writer " << writer;
-    }
+    test::expectEveryLineOnceInOrder(readRecords(file().string()), kProcesses, kRecordsEach);
 }
 
 // A power cut during an append: the torn line stays on its own, skipped by readers; the next
 // record starts on a line of its own.
 TEST_F(RecordsFile, ATornLastLineStaysAloneAndTheNextRecordIsWhole) {
-    const std::string whole = testLine(0, 0);
-    const std::string torn = testLine(1, 0).substr(0, 40);
+    const std::string whole = writerLine(0, 0);
+    const std::string torn = writerLine(1, 0).substr(0, 40);
     std::ofstream(file(), std::ios::binary) << whole << "\n" << torn;
-    ASSERT_EQ(appendRecordLine(file().string(), testLine(2, 0)), std::nullopt);
+    ASSERT_EQ(appendRecordLine(file().string(), writerLine(2, 0)), std::nullopt);
 
-    EXPECT_EQ(contentOf(file()), whole + "\n" + torn + "\n" + testLine(2, 0) + "\n");
+    EXPECT_EQ(contentOf(file()), whole + "\n" + torn + "\n" + writerLine(2, 0) + "\n");
     const RecordsRead read = readRecords(file().string());
     ASSERT_EQ(read.records.size(), 2u);
     EXPECT_EQ(read.records[0].line, 1u);
@@ -148,7 +117,7 @@ const Unwritable kUnwritable[] = {
 TEST_F(RecordsFile, AFileThatCannotBeWrittenSaysWhy) {
     for (const Unwritable& c : kUnwritable) {
         const std::string target = c.make(dir);
-        const std::optional<std::string> reason = appendRecordLine(target, testLine(0, 0));
+        const std::optional<std::string> reason = appendRecordLine(target, writerLine(0, 0));
         ASSERT_TRUE(reason) << c.name;
         EXPECT_NE(reason->find("\"" + target + "\""), std::string::npos) << c.name << ": " << *reason;
         EXPECT_NE(reason->find(c.says), std::string::npos) << c.name << ": " << *reason;
@@ -165,16 +134,16 @@ TEST_F(RecordsFile, AFolderThatCannotBeMadeSaysWhy) {
 // Another program holds the lock (a hung writer, a network folder's stale lock): the append
 // gives up after its wait and writes nothing.
 TEST_F(RecordsFile, ALockHeldElsewhereIsWaitedForAndThenReported) {
-    std::ofstream(file(), std::ios::binary) << testLine(0, 0) << "\n";
+    std::ofstream(file(), std::ios::binary) << writerLine(0, 0) << "\n";
     const int holder = open(file().c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(flock(holder, LOCK_EX), 0);
-    const std::optional<std::string> reason = appendRecordLine(file().string(), testLine(1, 0));
+    const std::optional<std::string> reason = appendRecordLine(file().string(), writerLine(1, 0));
     close(holder);
     ASSERT_TRUE(reason);
     EXPECT_NE(reason->find("stayed locked"), std::string::npos) << *reason;
-    EXPECT_EQ(contentOf(file()), testLine(0, 0) + "\n");
-    EXPECT_EQ(appendRecordLine(file().string(), testLine(1, 0)), std::nullopt) << "the lock is free again";
+    EXPECT_EQ(contentOf(file()), writerLine(0, 0) + "\n");
+    EXPECT_EQ(appendRecordLine(file().string(), writerLine(1, 0)), std::nullopt) << "the lock is free again";
 }
 
 }  // namespace

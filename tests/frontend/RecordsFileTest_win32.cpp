@@ -5,18 +5,15 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <map>
 #include <random>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "frontend/RecordsFile.h"
 #include "frontend/RecordsReader.h"
 #include "link/Utf16_win32.h"
+#include "tests/frontend/WriterRecords.h"
 
 namespace ardel {
 namespace {
@@ -25,17 +22,8 @@ namespace fs = std::filesystem;
 
 constexpr int kWriters = 8;
 constexpr int kRecordsEach = 25;
-constexpr size_t kNoteBytes = 9000;
 
-std::string testLine(int writer, int sequence) {
-    const nlohmann::ordered_json r = {{"schema", 1},
-                                      {"id", std::to_string(writer) + "-" + std::to_string(sequence)},
-                                      {"started", "2021-05-04T10:52:20.123Z"},
-                                      {"writer", writer},
-                                      {"sequence", sequence},
-                                      {"note", std::string(kNoteBytes, static_cast<char>('a' + writer))}};
-    return r.dump();
-}
+using test::writerLine;
 
 class RecordsFileWin32 : public ::testing::Test {
 protected:
@@ -57,40 +45,26 @@ TEST_F(RecordsFileWin32, EightWritersAtOnceLoseNoLineAndTearNone) {
     for (int w = 0; w < kWriters; ++w)
         writers.emplace_back([&, w] {
             for (int i = 0; i < kRecordsEach; ++i)
-                if (appendRecordLine(file, testLine(w, i))) ++failures[w];
+                if (appendRecordLine(file, writerLine(w, i))) ++failures[w];
         });
     for (std::thread& t : writers) t.join();
     for (int w = 0; w < kWriters; ++w) EXPECT_EQ(failures[w], 0) << "writer " << w;
 
-    const RecordsRead read = readRecords(file);
-    EXPECT_TRUE(read.skipped.empty()) << read.skipped.size() << " torn or interleaved lines";
-    ASSERT_EQ(read.records.size(), static_cast<size_t>(kWriters * kRecordsEach));
-    std::map<int, std::vector<int>> sequences;
-    std::set<std::string> ids;
-    for (const StoredRecord& r : read.records) {
-        sequences[r.fields["writer"].get<int>()].push_back(r.fields["sequence"].get<int>());
-        ids.insert(r.fields["id"].get<std::string>());
-    }
-    EXPECT_EQ(ids.size(), read.records.size());
-    for (const auto& [writer, sequence] : sequences) {
-        std::vector<int> expected(kRecordsEach);
-        for (int i = 0; i < kRecordsEach; ++i) expected[i] = i;
-        EXPECT_EQ(sequence, expected) << "writer " << writer;
-    }
+    test::expectEveryLineOnceInOrder(readRecords(file), kWriters, kRecordsEach);
 }
 
 TEST_F(RecordsFileWin32, ATornLastLineStaysAloneAndALockHeldElsewhereIsReported) {
-    ASSERT_EQ(appendRecordLine(file, testLine(0, 0)), std::nullopt);
+    ASSERT_EQ(appendRecordLine(file, writerLine(0, 0)), std::nullopt);
     {
         HANDLE h = CreateFileW(utf8ToUtf16(file).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(h, INVALID_HANDLE_VALUE);
-        const std::string torn = testLine(1, 0).substr(0, 40);
+        const std::string torn = writerLine(1, 0).substr(0, 40);
         DWORD written = 0;
         WriteFile(h, torn.data(), static_cast<DWORD>(torn.size()), &written, nullptr);
         CloseHandle(h);
     }
-    ASSERT_EQ(appendRecordLine(file, testLine(2, 0)), std::nullopt);
+    ASSERT_EQ(appendRecordLine(file, writerLine(2, 0)), std::nullopt);
     const RecordsRead read = readRecords(file);
     ASSERT_EQ(read.records.size(), 2u);
     EXPECT_EQ(read.records[1].fields["writer"], 2);
@@ -104,7 +78,7 @@ TEST_F(RecordsFileWin32, ATornLastLineStaysAloneAndALockHeldElsewhereIsReported)
     OVERLAPPED at{};
     at.OffsetHigh = 0x7FFFFFFF;
     ASSERT_TRUE(LockFileEx(holder, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at));
-    const std::optional<std::string> reason = appendRecordLine(file, testLine(3, 0));
+    const std::optional<std::string> reason = appendRecordLine(file, writerLine(3, 0));
     UnlockFileEx(holder, 0, 1, 0, &at);
     CloseHandle(holder);
     ASSERT_TRUE(reason);
@@ -113,7 +87,7 @@ TEST_F(RecordsFileWin32, ATornLastLineStaysAloneAndALockHeldElsewhereIsReported)
 }
 
 TEST_F(RecordsFileWin32, AFolderIsNoRecordsFile) {
-    const std::optional<std::string> reason = appendRecordLine(utf16ToUtf8(dir.wstring()), testLine(0, 0));
+    const std::optional<std::string> reason = appendRecordLine(utf16ToUtf8(dir.wstring()), writerLine(0, 0));
     ASSERT_TRUE(reason);
     EXPECT_NE(reason->find("cannot open"), std::string::npos) << *reason;
 }
