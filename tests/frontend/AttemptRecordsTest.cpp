@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -193,14 +192,20 @@ TEST_F(AttemptRecords, RestartsThenSuccessAreOneRecord) {
     EXPECT_EQ(r[0]["lines_programmed"], 1788) << "the last run's: it programmed from the first line again";
 }
 
+std::vector<Notification> operator+(std::vector<Notification> a, const std::vector<Notification>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 struct Ending {
     const char* name;
-    std::function<void(AttemptRecords&)> steps;  // after the start
+    std::vector<Notification> posted;  // after the start
     int code;
     int exitStatus;
     std::string text;
     bool readInfoOnly = false;
     RunPolicy policy = {};
+    bool cancelFirst = false;  // the user's Cancel before the run's end
 };
 
 void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
@@ -218,7 +223,8 @@ TEST_P(AttemptEndings, OneRecordWrittenBeforeTheOutcomeIsShown) {
     view.infoOnly = e.readInfoOnly;
     controller(e.policy);
     start();
-    e.steps(*this);
+    if (e.cancelFirst) cancel();
+    notes(e.posted);
 
     EXPECT_EQ(view.recordsWhenShown(e.text), 1u) << "the outcome came before its record";
     const std::vector<json> r = records();
@@ -230,60 +236,37 @@ TEST_P(AttemptEndings, OneRecordWrittenBeforeTheOutcomeIsShown) {
 
 const Ending kEndings[] = {
     {"NotServed40",
-     [](AttemptRecords& a) {
-         a.notes({{20, 26134}, {21, 0x0350}, {10, 40}});
-     },
-     40, 40, "Aborted because no update is available for this logger!"},
-    {"NoMatchingImage47",
-     [](AttemptRecords& a) {
-         a.notes(kApplication);
-         a.notes(kBootloader);
-         a.notes({{27, 1}, {10, 47}});
-     },
-     47, 47, "There is no update available or the logger has another update ID!"},
-    {"Conversion43",
-     [](AttemptRecords& a) {
-         a.notes({{12, 17}, {10, 43}});
-     },
-     43, 43, "Aborted because conversion error!"},
-    {"PortNotReady10",
-     [](AttemptRecords& a) {
-         a.notes({{10, 10}});
-     },
-     10, 10, "Aborted because serial port \"COM9\" is not ready!"},
+     {{20, 26134}, {21, 0x0350}, {10, 40}},
+     40,
+     40,
+     "Aborted because no update is available for this logger!"},
+    {"NoMatchingImage47", kApplication + kBootloader + std::vector<Notification>{{27, 1}, {10, 47}}, 47, 47,
+     "There is no update available or the logger has another update ID!"},
+    {"Conversion43", {{12, 17}, {10, 43}}, 43, 43, "Aborted because conversion error!"},
+    {"PortNotReady10", {{10, 10}}, 10, 10, "Aborted because serial port \"COM9\" is not ready!"},
     {"PulledCable11",
-     [](AttemptRecords& a) {
-         a.notes({{26, 0}, {1, 17}, {10, 11}});
-     },
-     11, 11, "Aborted because error when reading/writing to serial port!"},
-    {"Cancelled20",
-     [](AttemptRecords& a) {
-         a.cancel();
-         a.notes({{10, 20}});
-     },
-     20, 20, "Process cancelled!"},
-    {"ReadInfoOnly70",
-     [](AttemptRecords& a) {
-         a.notes(kApplication);
-         a.notes(kBootloader);
-         a.notes({{27, 1}, {10, 70}});
-     },
-     70, 70, "Only read update info!", true},
-    {"AFailureWithoutACodeIsFatal",
-     [](AttemptRecords& a) {
-         a.notes({{10, 0}});
-     },
-     0, 1, "Fatal Exception has occurred!"},
+     {{26, 0}, {1, 17}, {10, 11}},
+     11,
+     11,
+     "Aborted because error when reading/writing to serial port!"},
+    {"Cancelled20", {{10, 20}}, 20, 20, "Process cancelled!", false, {}, true},
+    {"ReadInfoOnly70", kApplication + kBootloader + std::vector<Notification>{{27, 1}, {10, 70}}, 70, 70,
+     "Only read update info!", true},
+    {"AFailureWithoutACodeIsFatal", {{10, 0}}, 0, 1, "Fatal Exception has occurred!"},
     {"GaveUpOnCommunication30",
-     [](AttemptRecords& a) {
-         a.notes({{13, 0}});
-     },
-     30, 30, "Gave up after 0 restarts because of communication errors!", false, noRestart()},
+     {{13, 0}},
+     30,
+     30,
+     "Gave up after 0 restarts because of communication errors!",
+     false,
+     noRestart()},
     {"GaveUpOnProgramming44",
-     [](AttemptRecords& a) {
-         a.notes({{26, 0}, {11, 5}, {10, 44}});
-     },
-     44, 44, "Gave up after 0 restarts because of programming errors!", false, noRestart()},
+     {{26, 0}, {11, 5}, {10, 44}},
+     44,
+     44,
+     "Gave up after 0 restarts because of programming errors!",
+     false,
+     noRestart()},
 };
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, AttemptEndings, ::testing::ValuesIn(kEndings),
