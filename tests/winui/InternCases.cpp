@@ -129,7 +129,7 @@ void unicodeFileCase(const CaseSetup& setup) {
     // The program's records go to the default place under %LOCALAPPDATA%, here the same folder.
     const std::wstring note = L"\u0141\u6e2c-4711";
     const std::wstring records = folder + L"\\ardel33-update\\records.jsonl";
-    _wputenv_s(L"LOCALAPPDATA", folder.c_str());
+    SetEnvironmentVariableW(L"LOCALAPPDATA", folder.c_str());  // the program inherits it
     {
         Session s(setup, true, L"f:+ note:" + note);
         Updater& app = s.app();
