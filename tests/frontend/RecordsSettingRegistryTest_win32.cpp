@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(RecordsSetting, WithoutTheValueTheDefaultPlaceUnderLocalAppData) {
-    ASSERT_EQ(_wputenv_s(L"LOCALAPPDATA", L"C:\\users\\\u0141ukasz\\AppData\\Local"), 0);
+    ASSERT_TRUE(SetEnvironmentVariableW(L"LOCALAPPDATA", L"C:\\users\\\u0141ukasz\\AppData\\Local"));
     EXPECT_EQ(recordsFileSetting(), "");
     const RecordsSetup setup = standardRecords("ardel33-update", "note");
     EXPECT_EQ(setup.file, utf16ToUtf8(L"C:\\users\\\u0141ukasz\\AppData\\Local\\ardel33-update\\records.jsonl"));
@@ -44,7 +44,7 @@ TEST_F(RecordsSetting, TheValueNamesTheFileWholeAndExpanded) {
     EXPECT_EQ(setup.file, recordsFileSetting());
     EXPECT_FALSE(setup.makeFolder) << "a folder the setting names is not made";
 
-    ASSERT_EQ(_wputenv_s(L"ARDEL_BENCH", L"Z:\\bench"), 0);
+    ASSERT_TRUE(SetEnvironmentVariableW(L"ARDEL_BENCH", L"Z:\\bench"));
     set(REG_EXPAND_SZ, L"%ARDEL_BENCH%\\records.jsonl");
     EXPECT_EQ(recordsFileSetting(), "Z:\\bench\\records.jsonl");
 }
