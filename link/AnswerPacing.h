@@ -1,15 +1,11 @@
 // Whether a port's answers come at the line's own pace, as from a logger on a real serial line,
 // and if so the earliest moment the answer to the last request can be complete: the logger
 // answers a whole request, so the request and then the answer must cross the line. A read that
-// sleeps until then finds the answer there and costs one wake-up instead of two. A port that has
-// delivered faster than that (a pseudo-terminal to a program) is not slept on, and every
-// kCheckEvery-th read looks again without sleeping first, so a wrong guess does not last.
-// How late after that moment the last character comes is learned too, and the sleep made so much
-// longer: the other end's reaction time, or a USB–serial adapter holding the end of every answer
-// until its latency timer runs out (up to 16 ms). A read that had to wait for the last character
-// saw its lateness as it came; a read that found the answer at its first look only knows that
-// it was no later than that look: the regular look without a sleep first looks at the earliest
-// moment, and a look after the sleep lowers the lateness a little.
+// sleeps until then finds most of the answer there and is woken only by what comes later: the
+// other end's reaction time, or a USB–serial adapter's last packet. Nothing is added to that
+// moment: on a busy computer any learned delay is a guess that the next answer pays for.
+// A port that has delivered faster than that (a pseudo-terminal to a program) is not slept on,
+// and every kCheckEvery-th read looks again without sleeping first, so a wrong guess does not last.
 #pragma once
 
 #include <chrono>
@@ -22,12 +18,6 @@ class AnswerPacing {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr int kCheckEvery = 8;
-    // An adapter's default latency timer and then some: a later answer is a slow logger or a
-    // stalled host, which says nothing about the next answer.
-    static constexpr std::chrono::milliseconds kMostLateness{32};
-    // A look that found the answer there shrinks the lateness by an eighth, and by at most a
-    // sixteenth of a character time.
-    static constexpr int kShrinkDivisor = 8;
 
     explicit AnswerPacing(Clock::duration charTime) : charTime_(charTime) {}
 
@@ -44,16 +34,11 @@ public:
     // them came no faster than the line carries them.
     void firstCharacters(Clock::time_point at);
     void arriving(bool noFasterThanTheLine);
-    // The last missing character was there at `at`: `asItCame` when a wait ended with it, not
-    // when a look after a sleep found it.
-    void answerComplete(Clock::time_point at, bool asItCame);
     void readEnded();
 
     bool linePaced() const { return paced_; }
-    Clock::duration lateness() const { return lateness_; }
 
 private:
-    void learnLateness();
 
     struct Request {
         Clock::time_point end;
@@ -62,9 +47,7 @@ private:
     struct ReadSeen {
         Request request;
         bool sleptFirst = false;
-        std::optional<Clock::time_point> due;  // the earliest moment, before the lateness
-        std::optional<Clock::time_point> completeAt;
-        bool asItCame = false;
+        std::optional<Clock::time_point> due;  // the earliest moment the answer can be complete
         std::optional<bool> slowStart;  // first characters no sooner than the request could cross
         bool trickled = false;
         bool faster = false;
@@ -75,7 +58,6 @@ private:
     ReadSeen read_;
     bool paced_ = false;
     int readsSinceCheck_ = 0;
-    Clock::duration lateness_{};
 };
 
 }  // namespace ardel

@@ -138,7 +138,6 @@ public:
                 const auto now = Clock::now();
                 if (received == 0) pacing_.firstCharacters(now);
                 received += static_cast<size_t>(n);
-                if (received == count) pacing_.answerComplete(now, !afterSleep);
             } else if (n == 0 || !isTransient(errno)) {
                 return false;  // end of file right after POLLIN: the device hung up
             }

@@ -76,6 +76,7 @@ Outbox::Result Outbox::writeDue(int fd, TimePoint now) {
 Outbox::Result Outbox::writePiece(int fd) {
     while (pieceLeft_ > 0) {
         Chunk& c = chunks_.front();
+        const TimePoint writing = Clock::now();  // the reader cannot have the bytes sooner
         const ssize_t written = ::write(fd, c.bytes.data() + c.sent, std::min(pieceLeft_, c.bytes.size() - c.sent));
         if (written < 0 && errno == EINTR) continue;
         if (written < 0 && errno == EAGAIN) {
@@ -86,6 +87,7 @@ Outbox::Result Outbox::writePiece(int fd) {
         c.sent += static_cast<size_t>(written);
         pieceLeft_ -= static_cast<size_t>(written);
         if (!c.done()) continue;
+        if (answerOut_ && !c.bytes.empty()) answerOut_(arrival(c, c.bytes.size() - 1), writing, c.bytes.size());
         const bool hangUp = c.hangUpAfter;
         chunks_.pop_front();
         if (hangUp) {

@@ -21,6 +21,11 @@ public:
 
     // Called for every packet of the adapter as it leaves.
     void onPacket(std::function<void(TimePoint at, size_t size)> seen) { packetSeen_ = std::move(seen); }
+    // Called when an answer's last byte has reached the master: when it was due, and when its
+    // write began (the benchmark measures the host's reaction from there).
+    void onAnswerOut(std::function<void(TimePoint due, TimePoint written, size_t size)> seen) {
+        answerOut_ = std::move(seen);
+    }
 
     // hangUpAfter: the line is to be cut once these bytes are out (bytes may be empty).
     void push(std::string bytes, TimePoint earliest, bool hangUpAfter);
@@ -55,6 +60,7 @@ private:
     bool paced_;
     std::optional<AdapterPackets> adapter_;
     std::function<void(TimePoint, size_t)> packetSeen_;
+    std::function<void(TimePoint, TimePoint, size_t)> answerOut_;
     bool blocked_ = false;
     std::deque<Chunk> chunks_;
     TimePoint lastEnd_{};

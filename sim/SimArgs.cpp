@@ -88,6 +88,11 @@ const std::map<std::string, Setter>& valueOptions() {
              o.packetLogPath = v;
              return !v.empty();
          }},
+        {"--answer-log",
+         [](SimOptions& o, const std::string& v) {
+             o.answerLogPath = v;
+             return !v.empty();
+         }},
         {"--transcript",
          [](SimOptions& o, const std::string& v) {
              o.transcriptPath = v;
@@ -174,6 +179,8 @@ Timing and output:
                           does: one when 62 bytes are waiting, else when its latency timer
                           runs out, MS (1-255) milliseconds after the last packet
   --packet-log FILE       write the time (ms since the start) and size of each packet to FILE
+  --answer-log FILE       write when each answer's last byte reached the port, and when it
+                          was due, to FILE (nanoseconds of the monotonic clock)
   --transcript FILE       write every received item to FILE
   --link PATH             symlink PATH to the port (removed at exit)
   -h, --help              this text

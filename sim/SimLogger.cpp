@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "sim/AnswerFaults.h"
+#include "sim/AnswerLog.h"
 #include "sim/ItemFramer.h"
 #include "sim/LoggerModel.h"
 #include "sim/Outbox.h"
@@ -45,10 +46,11 @@ struct SimLogger::Impl {
     const SimOptions opt;
     const TimePoint started = Clock::now();  // the adapter's first beat and the packet log's zero
     const std::map<int, Fault> faults;
-    mutable std::mutex m;  // guards what the observers read: model, transcript, pty, hungUp
+    mutable std::mutex m;  // guards what the observers read: model, transcript, logs, pty, hungUp
     LoggerModel model;
     Transcript transcript;
     PacketLog packetLog;
+    AnswerLog answerLog;
     std::unique_ptr<Pty> pty;
     bool hungUp = false;
     SimLink link;
@@ -70,6 +72,7 @@ SimLogger::Impl::Impl(SimOptions options)
       model(opt),
       transcript(opt.transcriptPath),
       packetLog(opt.packetLogPath, started),
+      answerLog(opt.answerLogPath),
       pty(std::make_unique<Pty>()),
       link(opt.linkPath),
       framer(opt.paced),
@@ -78,6 +81,10 @@ SimLogger::Impl::Impl(SimOptions options)
     outbox.onPacket([this](TimePoint at, size_t size) {
         std::lock_guard lock(m);
         packetLog.add(at, size);
+    });
+    outbox.onAnswerOut([this](TimePoint due, TimePoint written, size_t size) {
+        std::lock_guard lock(m);
+        answerLog.add(due, written, size);
     });
     wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeFd < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
@@ -215,6 +222,11 @@ std::vector<std::string> SimLogger::transcript() const {
 std::vector<PacketRecord> SimLogger::packets() const {
     std::lock_guard lock(d->m);
     return d->packetLog.entries();
+}
+
+std::vector<AnswerOut> SimLogger::answersOut() const {
+    std::lock_guard lock(d->m);
+    return d->answerLog.entries();
 }
 
 bool SimLogger::inBootloader() const {

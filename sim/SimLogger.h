@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/AnswerLog.h"
 #include "sim/PacketLog.h"
 
 namespace ardel::sim {
@@ -58,6 +59,7 @@ struct SimOptions {
     int programDelayMs = 0;                     // per data line
     std::string transcriptPath;                 // everything received, one item per line
     std::string packetLogPath;                  // the adapter's packets, one per line
+    std::string answerLogPath;                  // when each answer's last byte went out, one per line
     std::string linkPath;                       // symlink to the slave, kept up to date, removed at the end
 };
 
@@ -78,6 +80,8 @@ public:
     std::vector<std::string> transcript() const;
     // The packets the simulated adapter sent (adapterLatencyMs only), in order.
     std::vector<PacketRecord> packets() const;
+    // The answers that went out whole, in order.
+    std::vector<AnswerOut> answersOut() const;
     bool inBootloader() const;
     uint16_t applicationClass() const;
     // True once the master was closed by a hang-up fault.

@@ -4,7 +4,7 @@ from concurrent.futures import ThreadPoolExecutor
 from contextlib import ExitStack
 
 from .procs import BIN, cpu_s, log, require_success, simulator, spawn
-from .wire import line_floor, paced_floor_s
+from .wire import line_floor, paced_floor_s, read_transcript
 
 TIMEOUT_PACED_S = 1800  # only catches a hang
 
@@ -23,8 +23,9 @@ def judge(r, transcript, out, c, what):
     require_success(r, what, out)
     chars, retried = line_floor(transcript, c)
     floor_s = paced_floor_s(chars, c)
+    exchanges = len(read_transcript(transcript))  # every item the logger received
     return {"ratio": r["wall_s"] / floor_s, "wall_s": r["wall_s"], "floor_s": floor_s, "chars": chars,
-            "cpu_s": cpu_s(r), "nvcsw": r["nvcsw"], "retries": retried}
+            "cpu_s": cpu_s(r), "nvcsw": r["nvcsw"], "retries": retried, "switches_per_exchange": r["nvcsw"] / exchanges}
 
 
 def describe(j):

@@ -117,75 +117,22 @@ TEST(AnswerPacing, AnUnknownRateNeverSleeps) {
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(exchange(pacing, later(i), Seen::AtLineRate).sleepUntil);
 }
 
-// The lateness of the last character behind the earliest moment moves the next sleep by as much:
-// taken as it is when the read saw it come (within its bound), an upper bound when a look found
-// the answer there, and a little less after each look that followed the sleep.
-struct LatenessCase {
-    const char* name;
-    bool sleptFirst;  // the read slept for the lateness before it looked, else it looked at once
-    Clock::duration late;
-    bool asItCame;
-    Clock::duration expected;  // lateness afterwards, from 300 µs
-};
-
-void PrintTo(const LatenessCase& c, std::ostream* os) { *os << c.name; }
-
-class AnswerPacingLateness : public ::testing::TestWithParam<LatenessCase> {};
-
-constexpr Clock::duration kLearned = std::chrono::microseconds(300);
-
-TEST_P(AnswerPacingLateness, MovesTheNextSleep) {
-    const LatenessCase& c = GetParam();
+// However late the answers before it came (a slow logger, an adapter's packet, a stalled host),
+// a read sleeps no later than the earliest moment its own answer can be complete: whatever comes
+// after that is waited for as it comes.
+TEST(AnswerPacing, ASleepEndsAtTheEarliestMomentWhateverCameBefore) {
     AnswerPacing pacing(kCharTime);
     exchange(pacing, later(0), Seen::AtLineRate);
-    // An answer that came kLearned after the earliest moment, seen as it came.
-    auto answer = [&](int i, Clock::duration after, bool asItCame) {
-        pacing.requestWritten(later(i), 13);
-        const auto sleep = pacing.readStarting(8);
-        const auto earliest = later(i) + 21 * kCharTime;
-        pacing.answerComplete(earliest + after, asItCame);
-        pacing.readEnded();
-        return sleep ? *sleep - earliest : Clock::duration::max();
-    };
-    EXPECT_EQ(answer(1, kLearned, true), Clock::duration::zero());
-    ASSERT_EQ(pacing.lateness(), kLearned);
-    if (!c.sleptFirst)  // the regular look without a sleep comes every kCheckEvery-th read
-        for (int i = 2; i < AnswerPacing::kCheckEvery; ++i) answer(i, kLearned, true);
-    const Clock::duration slept = answer(AnswerPacing::kCheckEvery, c.late, c.asItCame);
-    EXPECT_EQ(slept, c.sleptFirst ? kLearned : Clock::duration::max());
-    EXPECT_EQ(pacing.lateness(), c.expected);
-    EXPECT_EQ(answer(AnswerPacing::kCheckEvery + 1, kLearned, false), c.expected) << "the next read sleeps as much";
-}
-
-const Clock::duration k20ms = std::chrono::milliseconds(20);
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AnswerPacingLateness,
-    ::testing::Values(
-        LatenessCase{"seen later", true, std::chrono::microseconds(700), true, std::chrono::microseconds(700)},
-        LatenessCase{"seen sooner", true, std::chrono::microseconds(100), true, std::chrono::microseconds(100)},
-        LatenessCase{"an adapter's packet", true, k20ms, true, k20ms},
-        LatenessCase{"a slow logger is no lateness", true, AnswerPacing::kMostLateness + kCharTime, true, kLearned},
-        LatenessCase{"seen before the earliest moment", true, -kCharTime, true, Clock::duration::zero()},
-        // An eighth of 300 µs is less than a sixteenth of a character time (65 µs).
-        LatenessCase{"found at the look after the sleep", true, kLearned, false,
-                     kLearned - kLearned / AnswerPacing::kShrinkDivisor},
-        LatenessCase{"found at a look without a sleep", false, std::chrono::microseconds(40), false,
-                     std::chrono::microseconds(40)},
-        LatenessCase{"found later at a look without a sleep", false, std::chrono::microseconds(900), false, kLearned}),
-    [](const auto& info) { return caseName(info.param.name); });
-
-// The adapter's lateness comes down by small steps: a look after its packet shifts the next
-// exchange against the adapter's timer by about as much.
-TEST(AnswerPacing, ALongLatenessShrinksByASixteenthOfACharacterAtATime) {
-    AnswerPacing pacing(kCharTime);
-    exchange(pacing, later(0), Seen::AtLineRate);
-    for (int i = 1; i <= 2; ++i) {
-        pacing.requestWritten(later(i), 13);
-        pacing.readStarting(8);
-        pacing.answerComplete(later(i) + 21 * kCharTime + std::chrono::milliseconds(14), i == 1);
+    for (int i = 1; i < AnswerPacing::kCheckEvery; ++i) {
+        pacing.requestWritten(later(i), kLine);
+        const auto sleepUntil = pacing.readStarting(kLine);
+        ASSERT_TRUE(sleepUntil) << "read " << i;
+        EXPECT_EQ(*sleepUntil, later(i) + static_cast<Clock::rep>(2 * kLine) * kCharTime) << "read " << i;
+        // The answer's first characters a whole 30 ms after the earliest moment, the rest trickling.
+        pacing.firstCharacters(later(i) + static_cast<Clock::rep>(2 * kLine) * kCharTime + std::chrono::milliseconds(30));
+        pacing.arriving(true);
         pacing.readEnded();
     }
-    EXPECT_EQ(pacing.lateness(), std::chrono::milliseconds(14) - kCharTime / (2 * AnswerPacing::kShrinkDivisor));
 }
 
 TEST(AnswerPacing, TheRestOfAnAnswerIsDueAtTheEarliestMomentOrItsLineTimeFromNow) {

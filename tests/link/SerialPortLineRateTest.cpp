@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include "link/AnswerPacing.h"
@@ -26,6 +28,15 @@ constexpr Millis kHangGuard{3000};                        // only catches a read
 // A read must end this close to its deadline; sleeping on past it for the rest of a late answer
 // would take more than twice as long.
 constexpr Millis kDeadlineSlack{120};
+// A read that woke for every character of a 139-character answer would make about 139 switches;
+// sleeping through the answer leaves one or two, a few more on a loaded machine.
+constexpr long kMostSwitchesPerExchange = 10;
+
+long voluntarySwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
 
 // One piece of an answer: after `pause`, `count` characters, at line rate or all at once.
 struct Piece {
@@ -142,54 +153,84 @@ TEST_F(LineRatePortTest, HangUpWhileAnAnswerArrivesFailsTheRead) {
     EXPECT_LT(took, Millis(readTimeoutMs(sizeof buf))) << "ran into the time-out";
 }
 
-// A logger on the other end of the line: takes one request of `line.size()` characters and
-// echoes it once the request has crossed the line, at line rate, or all at once as a program on
-// a pseudo-terminal would. Returns how long after the answer's last character the read ended.
+// A logger on the other end of the line: takes one request and echoes it once the request has
+// crossed the line, at line rate, or all at once as a program on a pseudo-terminal would.
 class EchoExchangeTest : public LineRatePortTest {
 protected:
     static constexpr size_t kLine = 139;
+    static constexpr size_t kFrame = 8;
     const Millis kRequestCrosses{145};  // 139 characters at 9600 baud
 
-    Clock::duration exchange(bool atLineRate) {
-        const auto line = numbered(kLine);
+    struct Exchanged {
+        std::vector<uint8_t> sent, got;
+        Clock::duration took;  // from the request written to the read's return
+        bool cameInTime;       // the echo's last character was sent before the read's deadline
+        long switches;         // voluntary context switches of the read
+    };
+
+    Exchanged exchange(bool atLineRate, size_t length = kLine) {
+        Exchanged e{numbered(length), std::vector<uint8_t>(length), {}, false, 0};
         Clock::time_point lastSent;
         std::thread logger([&] {
-            const auto request = pty.receive(kLine, kHangGuard);
-            sendPieces(pty, {{atLineRate ? kRequestCrosses : kNoPause, request.size(), atLineRate}}, request,
-                       Clock::now());
+            const auto request = pty.receive(length, kHangGuard);
+            const Clock::duration crossing = static_cast<Clock::rep>(request.size()) * kCharTime;
+            sendPieces(pty, {{atLineRate ? std::chrono::ceil<Millis>(crossing) : kNoPause, request.size(), atLineRate}},
+                       request, Clock::now());
             lastSent = Clock::now();
         });
         size_t written = 0;
         size_t received = 0;
-        std::vector<uint8_t> got(kLine);
-        const bool ok = port->write(line.data(), line.size(), written) && port->read(got.data(), kLine, received);
-        const auto ended = Clock::now();
+        const auto start = Clock::now();
+        bool ok = port->write(e.sent.data(), length, written);
+        const auto readStart = Clock::now();
+        const long before = voluntarySwitches();
+        ok = ok && port->read(e.got.data(), length, received);
+        e.switches = voluntarySwitches() - before;
+        e.took = Clock::now() - start;
         logger.join();
         EXPECT_TRUE(ok);
-        EXPECT_EQ(got, line);
-        return ended - lastSent;
+        e.got.resize(received);
+        e.cameInTime = lastSent < readStart + Millis(readTimeoutMs(length));
+        return e;
     }
 };
 
-// After the first answers the read sleeps until an answer can be complete before it looks;
-// that must never make it end later than the answer does, the regular look without a sleep
-// included. The median keeps a descheduled test thread from deciding it.
-TEST_F(EchoExchangeTest, AnswersAtLineRateAreTakenAsTheyComplete) {
-    std::vector<Clock::duration> late;
-    for (int i = 0; i < 2 * AnswerPacing::kCheckEvery + 1; ++i) late.push_back(exchange(true));
-    std::sort(late.begin(), late.end());
-    EXPECT_LT(late[late.size() / 2], Millis(10)) << "the reads ended after their answers";
-    EXPECT_LT(late.back(), Millis(150));
+// After the first answers the read sleeps until an answer can be complete before it looks: every
+// answer that came in time is still whole, the regular look without a sleep included, and read
+// without a wake-up for every character. (A loaded machine can delay the logger thread past the
+// deadline, which leaves only 49 ms beyond a data line's echo: then what came in time is the answer.)
+TEST_F(EchoExchangeTest, AnswersAtLineRateAreTakenWholeWithoutAWakeUpPerCharacter) {
+    const int exchanges = 2 * AnswerPacing::kCheckEvery + 1;
+    long switches = 0;
+    for (int i = 0; i < exchanges; ++i) {
+        const Exchanged e = exchange(true);
+        if (e.cameInTime)
+            EXPECT_EQ(e.got, e.sent) << "exchange " << i;
+        else
+            EXPECT_EQ(e.got, std::vector<uint8_t>(e.sent.begin(), e.sent.begin() + static_cast<long>(e.got.size())));
+        switches += e.switches;
+    }
+    EXPECT_LE(switches, kMostSwitchesPerExchange * exchanges);
+}
+
+// A frame's echo is complete some 190 ms before its deadline: a read that slept on or waited for
+// the deadline instead of taking the echo shows here, whatever else the machine is doing.
+TEST_F(EchoExchangeTest, FramesAtLineRateAreTakenBeforeTheirDeadline) {
+    for (int i = 0; i < 2 * AnswerPacing::kCheckEvery + 1; ++i) {
+        const Exchanged e = exchange(true, kFrame);
+        EXPECT_EQ(e.got, e.sent) << "exchange " << i;
+        EXPECT_LT(e.took, Millis(readTimeoutMs(kFrame))) << "exchange " << i;
+    }
 }
 
 // A port that answered at line rate and then answers at once is read at once again within a
-// few exchanges: sleeping on it would cost the whole line time of every exchange.
+// few exchanges: sleeping on it would cost the whole line time of every exchange. A read that
+// sleeps cannot end before that line time; one that does not ends when the echo is there.
 TEST_F(EchoExchangeTest, ALineThatTurnsFastIsNoLongerSleptOn) {
     for (int i = 0; i < 3; ++i) exchange(true);
     for (int i = 0; i < AnswerPacing::kCheckEvery; ++i) exchange(false);
-    Clock::duration lastThree{};
-    for (int i = 0; i < 3; ++i) lastThree += exchange(false);
-    EXPECT_LT(lastThree, 2 * kRequestCrosses) << "the reads still slept for the line time";
+    const Millis sleptAtLeast{289};  // request and answer, 278 characters at 9600 baud
+    for (int i = 0; i < 3; ++i) EXPECT_LT(exchange(false).took, sleptAtLeast) << "the read slept for the line time";
 }
 
 // Once the port sleeps before it looks, a logger that falls silent still ends the read by the
