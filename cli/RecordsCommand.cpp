@@ -52,6 +52,18 @@ std::string exportText(const CliOptions& o, const std::vector<StoredRecord>& rec
     return o.recordsExport == "csv" ? recordsCsv(records, o.separator) : recordsJsonLines(records);
 }
 
+int usageProblem(const std::string& problem) {
+    std::fputs(usageHint(kProgram, problem).c_str(), stderr);
+    return kExitUsage;
+}
+
+// Byte for byte: CR LF stays CR LF on Windows.
+int printBytes(const std::string& text) {
+    setBinaryMode(stdout);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 ? kExitCompleted : kExitFatal;
+}
+
 }  // namespace
 
 RecordsSetup recordsOf(const CliOptions& o, const StartupSettings& settings) {
@@ -66,25 +78,14 @@ RecordsSetup recordsOf(const CliOptions& o, const StartupSettings& settings) {
 
 int exportRecords(const CliOptions& o) {
     std::optional<RecordTime> since;
-    if (!o.since.empty() && !(since = parseDate(o.since))) {
-        std::fputs(
-            usageHint(kProgram, "--since takes an ISO 8601 date or date and time, not \"" + o.since + "\"").c_str(),
-            stderr);
-        return kExitUsage;
-    }
+    if (!o.since.empty() && !(since = parseDate(o.since)))
+        return usageProblem("--since takes an ISO 8601 date or date and time, not \"" + o.since + "\"");
     const std::string file = o.records.empty() ? standardRecords(kProgram, {}).file : o.records;
-    if (file.empty()) {
-        std::fputs(usageHint(kProgram, "no home folder to keep service records in: give --records FILE").c_str(),
-                   stderr);
-        return kExitUsage;
-    }
+    if (file.empty()) return usageProblem("no home folder to keep service records in: give --records FILE");
     const std::optional<RecordsRead> read = readOrExplain(file);
     if (!read) return kExitUsage;
     warnSkipped(file, read->skipped);
-    const std::string text = exportText(o, recordsSince(read->records, since));
-    setBinaryMode(stdout);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 ? kExitCompleted : kExitFatal;
+    return printBytes(exportText(o, recordsSince(read->records, since)));
 }
 
 }  // namespace ardel::cli

@@ -31,10 +31,8 @@ public:
     // is on the disk when this returns; otherwise why it is not.
     std::optional<std::string> attemptEnds(const RecordOutcome& outcome, int restarts, const ImageStore& store);
 
-    // The record as it would be written now (for tests).
-    ServiceRecord record(const ImageStore& store) const;
-
 private:
+    ServiceRecord record(const ImageStore& store) const;  // what is known now
     RecordImage imageOf(const ImageStore& store) const;
 
     const RecordsSetup FSetup;
