@@ -36,6 +36,44 @@ int parseCount(const std::string& text, const std::string& name) {
     return n;
 }
 
+bool isExportFormat(const std::string& value) { return value == "csv" || value == "json"; }
+
+// --records, --no-records, --note and the export's options; false for any other argument.
+bool takeRecordsOption(const std::vector<std::string>& args, size_t& i, CliOptions& o) {
+    std::string value;
+    if (takeValue(args, i, "--records-export", value)) {
+        if (!isExportFormat(value)) throw UsageError("--records-export takes csv or json, not \"" + value + "\"");
+        o.recordsExport = value;
+    } else if (takeValue(args, i, "--records", value)) {
+        if (value.empty()) throw UsageError("--records needs a file name");
+        o.records = value;
+    } else if (takeValue(args, i, "--note", value)) {
+        o.note = value;
+    } else if (takeValue(args, i, "--since", value)) {
+        o.since = value;
+    } else if (takeValue(args, i, "--separator", value)) {
+        if (value.size() != 1 || value == "\"" || value == "\r" || value == "\n")
+            throw UsageError("--separator takes one character other than a quote or a line break");
+        o.separator = value[0];
+    } else if (args[i] == "--no-records") {
+        o.noRecords = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void checkRecordsOptions(const CliOptions& o) {
+    if (o.noRecords && !o.records.empty()) throw UsageError("--records and --no-records exclude each other");
+    if (o.recordsExport.empty()) {
+        if (!o.since.empty()) throw UsageError("--since goes with --records-export");
+        if (o.separator != ',') throw UsageError("--separator goes with --records-export csv");
+        return;
+    }
+    if (o.noRecords) throw UsageError("--records-export and --no-records exclude each other");
+    if (o.separator != ',' && o.recordsExport != "csv") throw UsageError("--separator goes with --records-export csv");
+}
+
 }  // namespace
 
 CliOptions parseArguments(const std::vector<std::string>& args) {
@@ -51,6 +89,7 @@ CliOptions parseArguments(const std::vector<std::string>& args) {
             o.file = value;
         } else if (takeValue(args, i, "--max-restarts", value)) {
             o.maxRestarts = parseCount(value, "--max-restarts");
+        } else if (takeRecordsOption(args, i, o)) {
         } else if (arg == "--read-info-only") {
             o.readInfoOnly = true;
         } else if (arg == "--show-images") {
@@ -75,14 +114,16 @@ CliOptions parseArguments(const std::vector<std::string>& args) {
     }
     if (o.allPorts && !o.listPorts) throw UsageError("--all goes with --list-ports");
     if (o.quiet && o.json) throw UsageError("--quiet and --json exclude each other");
+    checkRecordsOptions(o);
     return o;
 }
 
 std::string usageText() {
     return "Usage: ardel33-cli --port NAME [--file UPDATEFILE] [--read-info-only] [--max-restarts N] [-q|--json] "
-           "[ITEM...]\n"
+           "[--records FILE|--no-records] [--note TEXT] [ITEM...]\n"
            "   or: ardel33-cli --show-images [--file UPDATEFILE]\n"
            "   or: ardel33-cli --list-ports [--all]\n"
+           "   or: ardel33-cli --records-export csv|json [--since DATE] [--records FILE] [--separator ';']\n"
            "   or: ardel33-cli --help | --version\n"
            "\n"
            "Updates the firmware of an ARDEL33 logger on serial port NAME (a name without \"/\" means /dev/NAME).\n"
@@ -98,6 +139,14 @@ std::string usageText() {
            "  --all               with --list-ports: every serial port, described; * marks those offered\n"
            "  -h, --help          print this text\n"
            "  -V, --version       print the program version and the firmware it carries\n"
+           "  --records FILE      keep the service records in FILE (default: the setting records, else\n"
+           "                      $XDG_DATA_HOME/ardel33-update/records.jsonl)\n"
+           "  --no-records        keep no service record of this run\n"
+           "  --note TEXT         the note of this run's service record (also as the item note:TEXT)\n"
+           "  --records-export csv|json  print the service records as CSV (for spreadsheets) or JSON lines\n"
+           "  --since DATE        with --records-export: only those started from DATE on (ISO 8601, e.g.\n"
+           "                      2021-05-04 or 2021-05-04T14:30; local time unless it ends in Z)\n"
+           "  --separator ';'     with --records-export csv: the separator (';' for a decimal comma)\n"
            "  ITEM                key:value items: mf:+ mf:-, and in internal mode cc:- cf:- cp:-\n"
            "\n"
            "On a terminal a progress bar on stderr replaces the \"Progress N%\" lines; on a pipe they stay.\n"

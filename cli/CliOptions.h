@@ -20,6 +20,13 @@ struct CliOptions {
     bool json = false;      // --json: one JSON object per line for each event
     bool help = false;
     bool version = false;            // --version, -V
+    // Service records.
+    std::string records;                  // --records FILE; empty: the setting or the default place
+    bool noRecords = false;               // --no-records
+    std::optional<std::string> note;      // --note TEXT; empty: the note: item, if any
+    std::string recordsExport;            // --records-export csv|json; empty: no export
+    std::string since;                    // --since DATE, with --records-export
+    char separator = ',';                 // --separator, with --records-export csv
     std::vector<std::string> items;  // key:value items
 };
 

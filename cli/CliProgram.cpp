@@ -12,6 +12,7 @@
 #include "ExitStatus.h"
 #include "JsonView.h"
 #include "PortListing.h"
+#include "RecordsCommand.h"
 #include "TextView.h"
 #include "ShowImages.h"
 #include "frontend/ProgramVersion.h"
@@ -72,6 +73,7 @@ int update(const CliOptions& o, const StartupSettings& settings) {
     run.startup = settings;
     run.readInfoOnly = o.readInfoOnly && settings.ReadInfoAllowed;
     run.maxRestarts = o.maxRestarts;
+    run.records = recordsOf(o, settings);
 
     ProgressDisplay bar = o.json ? ProgressDisplay(stderr, false) : ProgressDisplay::forStderr();
     const std::unique_ptr<CliView> view = makeView(o, run, bar);
@@ -104,6 +106,7 @@ int runCli(const std::vector<std::string>& arguments) {
     const StartupSettings settings = readStartupSettings(o.items);
     if (!settings.internMode)
         if (const std::string refusal = refusedOutsideInternMode(o); !refusal.empty()) return usageError(refusal);
+    if (!o.recordsExport.empty()) return exportRecords(o);
     if (o.showImages) return showImages(o);
     if (o.listPorts) return listPorts(o.allPorts);
     return update(o, settings);

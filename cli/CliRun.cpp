@@ -17,6 +17,7 @@ RunSetup setupFor(const RunSettings& s, WorkerFactory workerClass, std::shared_p
     setup.settings = s.startup;
     setup.policy.maxRestarts = s.maxRestarts;
     setup.policy.cancelIsFinal = true;  // a signal asks the whole program to stop
+    setup.records = s.records;
     return setup;
 }
 }  // namespace

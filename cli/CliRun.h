@@ -20,6 +20,7 @@ struct RunSettings {
     StartupSettings startup;
     bool readInfoOnly = false;
     std::optional<int> maxRestarts;  // empty: restart without a bound, as the window does
+    RecordsSetup records;            // no file: no service records
 };
 
 class TCliRun {

@@ -15,26 +15,12 @@ std::string helpLine(int status, const std::string& words) {
 
 }  // namespace
 
-int exitStatusForOutcome(int outcomeCode) {
-    const OutcomeRow* row = findOutcome(outcomeCode);
-    return row && row->text ? outcomeCode : kExitFatal;
-}
-
-int exitStatusFor(const RunResult& result) {
-    switch (result.ending) {
-        case RunResult::Ending::Completed: return kExitCompleted;
-        case RunResult::Ending::RestartsExhausted: return result.outcome;
-        case RunResult::Ending::Failed: break;
-    }
-    return exitStatusForOutcome(result.outcome);
-}
-
 // The statuses of the program first, then those of the outcomes.
 std::string exitStatusHelp() {
     std::string text =
         helpLine(kExitCompleted, "the update completed") +
         helpLine(kExitFatal, std::string("an unexpected failure (\"") + kFatalText + "\")") +
-        helpLine(kExitUsage, "wrong use: an unknown option, a missing port, an update file that cannot be used");
+        helpLine(kExitUsage, "wrong use: an unknown option, a missing port, an update file or records file that cannot be used");
     for (const OutcomeRow& row : outcomeRows()) text += helpLine(row.code, row.meaning);
     return text;
 }

@@ -95,6 +95,10 @@ void JsonView::restarting(int restarts, int outcomeCode) {
     emit(FOut, {{"event", "restart"}, {"restarts", restarts}, {"after", restartCause(outcomeCode)}});
 }
 
+void JsonView::recordNotWritten(const std::string& reason) {
+    emit(FOut, {{"event", "record_not_written"}, {"reason", reason}});
+}
+
 void JsonView::finished(const RunResult& result, int exitStatus) {
     emit(FOut, {{"event", "outcome"},
                 {"ending", endingName(result.ending)},

@@ -1,6 +1,6 @@
 // The command line's output for programs: one JSON object per line on stdout for each event
 // of the run (start, log text, progress, the logger's identity, restart, a port that would not
-// open, the outcome).
+// open, a service record that could not be written, the outcome).
 #pragma once
 
 #include <cstdio>
@@ -23,6 +23,7 @@ public:
     void setRunning(bool running) override;
     void restarting(int restarts, int outcomeCode) override;
     void identityRead(const LoggerIdentity& identity) override;
+    void recordNotWritten(const std::string& reason) override;
 
 private:
     std::FILE* FOut;

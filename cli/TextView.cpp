@@ -23,6 +23,13 @@ void TextView::explainPortFailure(const PortOpenError&, const std::string& advic
     FBar.redraw();
 }
 
+// A log line like the others; with --quiet, which prints only the last, on stderr.
+void TextView::recordNotWritten(const std::string& reason) {
+    if (!FOptions.quiet) return CliView::recordNotWritten(reason);
+    std::fprintf(FErr, "ardel33-cli: %s\n", recordNotWrittenText(reason).c_str());
+    std::fflush(FErr);
+}
+
 void TextView::setProgress(int percent) {
     CliView::setProgress(percent);
     FBar.update(percent);

@@ -23,6 +23,7 @@ public:
     void addLog(const std::string& text) override;
     void addProgressLog(const std::string& text) override;
     void explainPortFailure(const PortOpenError& error, const std::string& advice) override;
+    void recordNotWritten(const std::string& reason) override;
     void setProgress(int percent) override;
     void setRunning(bool running) override;
     void finished(const RunResult& result, int exitStatus) override;

@@ -43,9 +43,10 @@ void TARDEL33cCommThread::Work() {
 
     program(generation, last);
     pause(timing::kRestart);
-    const uint16_t deviceClass = identify().deviceClass;
-    post(note::kClass, deviceClass);
-    if (deviceClass != h.ardel_class) throw EArdel(outcome::kWrongClassAfterRestart);
+    const Identity after = identify();
+    if (FContext.facts) FContext.facts->identifiedAfterRestart(after.deviceClass, after.version);
+    post(note::kClass, after.deviceClass);
+    if (after.deviceClass != h.ardel_class) throw EArdel(outcome::kWrongClassAfterRestart);
 }
 
 TARDEL33cCommThread::Identity TARDEL33cCommThread::identify() {
@@ -167,6 +168,7 @@ void TARDEL33cCommThread::sendDataLine(std::string_view line, int index) {
         post(note::kProgrammingError, index);
         throw EArdel(outcome::kEchoDiffers);
     }
+    if (FContext.facts) FContext.facts->lineProgrammed();
 }
 
 }  // namespace ardel

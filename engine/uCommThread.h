@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "Notification.h"
+#include "RunFacts.h"
 #include "RunOptions.h"
 #include "RunTiming.h"
 #include "link/uFlash.h"
@@ -40,6 +41,9 @@ struct WorkerContext {
     // The latency timer of the opened port's USB adapter, where the system tells it (Windows):
     // filled by the default opener once the port is open, before the run posts anything.
     std::shared_ptr<std::optional<int>> latencyTimerMs;
+    // Lines programmed and the identity after the restart, for a front end that records runs;
+    // null: not asked for.
+    std::shared_ptr<RunFacts> facts;
     // Scales the procedure's fixed pauses (wake-up, enter, finish, restart) so that tests can
     // run many updates; retry pauses and port time-outs are never scaled. 1 in production.
     double fixedPauseScale = 1.0;

@@ -1,5 +1,7 @@
 #include "frontend/MainServices.h"
 
+#include "frontend/RecordsPlace.h"
+
 namespace ardel {
 
 RunSetup runSetupAtStart(const MainServices& services, std::shared_ptr<NotificationSink> sink) {
@@ -8,6 +10,7 @@ RunSetup runSetupAtStart(const MainServices& services, std::shared_ptr<Notificat
     setup.sink = std::move(sink);
     setup.store = services.store;
     setup.settings = readStartupSettings(services.arguments, services.internMode);
+    setup.records = standardRecords("ardel33-update", setup.settings.note);
     return setup;
 }
 

@@ -28,7 +28,8 @@ struct MainServices {
 };
 
 // The run controller's setup at start-up: internal mode read once, the command-line items
-// applied, the services' worker class and image store, notifications through `sink`.
+// applied, the services' worker class and image store, notifications through `sink`, the
+// service records where the setting or the default place puts them.
 RunSetup runSetupAtStart(const MainServices& services, std::shared_ptr<NotificationSink> sink);
 
 }  // namespace ardel

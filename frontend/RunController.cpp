@@ -2,8 +2,10 @@
 
 #include <filesystem>
 
+#include "engine/OutcomeTable.h"
 #include "engine/uExceptions1V0.h"
 #include "frontend/FormDesign.h"
+#include "frontend/RunExitStatus.h"
 #include "images/UpdateFileSource.h"
 #include "images/uFWVersions.h"
 #include "link/AdapterLatency.h"
@@ -38,7 +40,9 @@ RunController::RunController(RunView& view, RunSetup setup)
       FSink(std::move(setup.sink)),
       FStore(setup.store ? *setup.store : imageStore()),
       FSettings(std::move(setup.settings)),
-      FPolicy(setup.policy) {}
+      FPolicy(setup.policy) {
+    if (!setup.records.file.empty()) FRecorder = std::make_unique<AttemptRecorder>(std::move(setup.records));
+}
 
 void RunController::showInitialState() {
     FView.setStatus(FSettings.ClearsMeasurements ? "F" : "");
@@ -94,6 +98,7 @@ std::optional<std::string> RunController::prepareSource(const std::string& fileN
         return std::string(e.what());
     }
     FPort = FView.portText();
+    FSourceFile = fileName;
     return std::nullopt;
 }
 
@@ -102,6 +107,7 @@ void RunController::startRun() {
     FRestarts = 0;
     FCancelGiven = false;
     FLatencyTold = false;
+    if (FRecorder) FRecorder->attemptStarts(FPort, FSourceFile, FView.readInfoOnly());
     startWorker(0);
 }
 
@@ -122,6 +128,7 @@ void RunController::startWorker(int32_t cmd) {
     ctx.sink = FSink;
     ctx.openError = FOpenError;
     ctx.latencyTimerMs = FLatencyTimer;
+    if (FRecorder) ctx.facts = FRecorder->runStarts();
     ctx.store = &FStore;
     ctx.options = FSettings.options;
     FWorkerActive = true;
@@ -151,7 +158,12 @@ bool RunController::closeQuery() {
     return true;
 }
 
+// A run the window is closed on is cancelled: its record says so.
 void RunController::close() {
+    if (active() && !FClosing) {
+        FResult = {RunResult::Ending::Failed, outcome::kCancelled, findOutcome(outcome::kCancelled)->text};
+        endAttempt();
+    }
     FClosing = true;
     if (FRestartPending) {
         FView.stopSingleShotTimer();
@@ -167,6 +179,7 @@ bool RunController::workersEnded() { return TCommThread::activeCount() == 0; }
 void RunController::handle(const Notification& n) {
     if (FClosing || !FWorkerActive) return;
     if (endsRun(n)) FWorkerActive = false;
+    if (FRecorder) FRecorder->read(n);
     if (FIdentity.read(n)) FView.identityRead(FIdentity.identity());
     tellLatencyTimer();
     NotificationContext ctx;
@@ -190,11 +203,13 @@ void RunController::applyBefore(const Reaction& reaction, const Notification& n)
             FView.setProgress(100);
             setIdle();
             FResult = {RunResult::Ending::Completed, 0, firstText(reaction)};
+            endAttempt();
             break;
         case Effect::IdleAndBeepFirst:
             setIdle();
             FView.beep();
             FResult = {RunResult::Ending::Failed, n.value, firstText(reaction)};
+            endAttempt();
             break;
         case Effect::RestartAfter:
             setIdle();
@@ -265,9 +280,10 @@ void RunController::tellLatencyTimer() {
 // The restart bound is reached: the last line says so, the outcome is the one that ended it.
 void RunController::gaveUp(int outcomeCode) {
     const std::string text = gaveUpText(FRestarts, outcomeCode);
+    FResult = {RunResult::Ending::RestartsExhausted, outcomeCode, text};
+    endAttempt();
     FView.addLog(text);
     FView.setStatus(text);
-    FResult = {RunResult::Ending::RestartsExhausted, outcomeCode, text};
 }
 
 // Counts one more restart after `outcomeCode`; false at the bound.
@@ -296,6 +312,15 @@ void RunController::restartNow() {
     const bool cancel = FRestartCancel || CancelRequested;
     startWorker(FRestartCommand);
     CancelRequested = cancel;
+}
+
+// The attempt's record is on the disk before its outcome is shown; one that cannot be written
+// changes nothing of the run.
+void RunController::endAttempt() {
+    if (!FRecorder) return;
+    const RecordOutcome outcome{FResult.outcome, FResult.text, exitStatusFor(FResult)};
+    if (const std::optional<std::string> reason = FRecorder->attemptEnds(outcome, FRestarts, FStore))
+        FView.recordNotWritten(*reason);
 }
 
 }  // namespace ardel

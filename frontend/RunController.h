@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "frontend/AttemptRecorder.h"
 #include "frontend/LoggerIdentity.h"
 #include "frontend/RunView.h"
 #include "frontend/uWinTools1V4.h"
@@ -36,6 +37,7 @@ struct RunSetup {
     ImageStore* store = nullptr;             // null: imageStore()
     StartupSettings settings;
     RunPolicy policy;
+    RecordsSetup records;  // no file: no service records
 };
 
 // How the last run ended, for a front end that ends with it.
@@ -106,6 +108,7 @@ private:
     bool takeRestart(int outcomeCode);
     void restartAfterWait(int32_t cmd);
     void restartNow();
+    void endAttempt();
 
     RunView& FView;
     WorkerFactory FWorkerClass;
@@ -129,6 +132,8 @@ private:
     std::shared_ptr<PortOpenError> FOpenError;  // of the current run
     std::shared_ptr<std::optional<int>> FLatencyTimer;  // of the current run's adapter
     bool FLatencyTold = false;                          // since the user started the run
+    std::unique_ptr<AttemptRecorder> FRecorder;         // null: no service records
+    std::string FSourceFile;                            // the update file of the next run; empty: embedded
 };
 
 }  // namespace ardel

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frontend/LoggerIdentity.h"
+#include "frontend/ServiceRecord.h"
 #include "link/PortOpenError.h"
 
 namespace ardel {
@@ -54,6 +55,8 @@ public:
     virtual void restarting(int /*restarts*/, int /*outcomeCode*/) {}
     // The logger's identity, complete with notification 25, before that notification's texts.
     virtual void identityRead(const LoggerIdentity& /*identity*/) {}
+    // The attempt's service record could not be written, and why; before its outcome is shown.
+    virtual void recordNotWritten(const std::string& reason) { addLog(recordNotWrittenText(reason)); }
 };
 
 }  // namespace ardel

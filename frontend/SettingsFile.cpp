@@ -1,4 +1,5 @@
 #include "frontend/SettingsFile.h"
+#include "frontend/XdgFolders.h"
 
 #include <ini.h>
 
@@ -63,15 +64,8 @@ void readLikeQt() {
 }  // namespace
 
 std::filesystem::path userSettingsFile(const std::string& organization, const std::string& application) {
-    std::filesystem::path base;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && std::filesystem::path(xdg).is_absolute()) {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !*home) return {};
-        base = std::filesystem::path(home) / ".config";
-    }
+    const std::filesystem::path base = xdgBaseFolder("XDG_CONFIG_HOME", ".config");
+    if (base.empty()) return {};
     return base / organization / (application + ".conf");
 }
 

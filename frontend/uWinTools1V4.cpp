@@ -60,6 +60,7 @@ StartupSettings applyCommandLine(const std::vector<std::string>& items, bool int
     if (is("mf:", "-")) s.ClearsMeasurements = false;
     if (internMode && is("f:", "+")) s.FileMode = 2;
     s.port = getParamValue(items, "port:", "");
+    s.note = getParamValue(items, "note:", "");
     return s;
 }
 

@@ -26,6 +26,7 @@ struct StartupSettings {
     bool ReadInfoAllowed = true;
     RunOptions options;  // the check flags; ReadInfoOnly stays clear
     std::string port;    // port:NAME, empty when not given
+    std::string note;    // note:TEXT, the service record's note of every run; empty when not given
 };
 
 // Applies the items in the fixed order cc:, cf:, cp:, mf:+, mf:-, f:+ (and port:).

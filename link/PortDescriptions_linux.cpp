@@ -4,26 +4,19 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
+
+#include "link/SysfsUsb_linux.h"
 
 namespace ardel {
 namespace {
 
 namespace fs = std::filesystem;
+using sysfs::attribute;
 
 constexpr const char* kSysRoot = "/sys";
 constexpr const char* kDevRoot = "/dev";
 constexpr const char* kUnknownUartType = "0";  // PORT_UNKNOWN
-
-// First line of a sysfs attribute, without its line end; empty when there is none.
-std::string attribute(const fs::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    return line;
-}
 
 // Virtual consoles and the pty master have no device; the legacy UART driver registers
 // placeholder ports (ttyS1..ttyS31) with no hardware, whose type is unknown.
@@ -33,23 +26,14 @@ bool isRealPort(const fs::path& ttyEntry) {
     return !fs::exists(ttyEntry / "type", ec) || attribute(ttyEntry / "type") != kUnknownUartType;
 }
 
-// The USB device is the nearest ancestor of the tty's device that carries vendor ids:
-// two levels up for a USB-serial converter (port, interface), one for an ACM modem.
 void describeUsbDevice(const fs::path& ttyEntry, const fs::path& sysRoot, PortDescription& port) {
-    std::error_code ec;
-    const fs::path root = fs::weakly_canonical(sysRoot, ec);
-    for (fs::path dir = fs::canonical(ttyEntry / "device", ec); !ec && !dir.empty() && dir != root;
-         dir = dir.parent_path()) {
-        if (fs::exists(dir / "idVendor", ec)) {
-            port.vendorId = attribute(dir / "idVendor");
-            port.productId = attribute(dir / "idProduct");
-            port.manufacturer = attribute(dir / "manufacturer");
-            port.product = attribute(dir / "product");
-            port.serialNumber = attribute(dir / "serial");
-            return;
-        }
-        if (dir == dir.parent_path()) return;
-    }
+    const fs::path dir = sysfs::usbDeviceOf(ttyEntry, sysRoot);
+    if (dir.empty()) return;
+    port.vendorId = attribute(dir / "idVendor");
+    port.productId = attribute(dir / "idProduct");
+    port.manufacturer = attribute(dir / "manufacturer");
+    port.product = attribute(dir / "product");
+    port.serialNumber = attribute(dir / "serial");
 }
 
 // The /dev/serial/by-id link that points to `name`, if udev made one.

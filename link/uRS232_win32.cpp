@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "link/SystemErrorText_win32.h"
 #include "link/Utf16_win32.h"
 
 namespace ardel {
@@ -99,16 +100,7 @@ PortOpenFailure reasonFor(DWORD err) {
     }
 }
 
-std::string systemText(DWORD err) {
-    wchar_t buffer[512] = {};
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, err, 0, buffer,
-                                   ARRAYSIZE(buffer), nullptr);
-    std::string text = utf16ToUtf8({buffer, n});
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.')) text.pop_back();
-    return text;
-}
-
-PortOpenResult failedWith(DWORD err) { return {nullptr, {reasonFor(err), static_cast<int>(err), systemText(err)}}; }
+PortOpenResult failedWith(DWORD err) { return {nullptr, {reasonFor(err), static_cast<int>(err), systemErrorText(err)}}; }
 
 }  // namespace
 

@@ -24,8 +24,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ARDEL_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window's metric-compatible fonts (see ui/CMakeLists.txt).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-wine)
+# The window's metric-compatible fonts (see ui/CMakeLists.txt); libcrypto for the service
+# records' UUIDs and digests.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, libssl3")
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 include(CPack)

@@ -60,6 +60,7 @@ protected:
     std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
     std::atomic<bool> cancel{false};
     std::unique_ptr<sim::SimLogger> logger;
+    std::shared_ptr<RunFacts> facts;  // null: none asked for, as by a front end that keeps no record
     // The simulator restarts at once; only the full update keeps the real pauses.
     double pauseScale = 0.05;
 
@@ -77,6 +78,7 @@ protected:
         ctx.options = runOptions;
         ctx.cancel = &cancel;
         ctx.fixedPauseScale = pauseScale;
+        ctx.facts = facts;
         auto worker = TARDEL33cCommThread::create(ctx, 0, logger->slavePath());
         std::thread t([&] { worker->Execute(); });
         if (!sink->waitForFinal(kHangGuard)) {
@@ -438,6 +440,41 @@ TEST_F(Procedure, OtherClassAfterRestartIsNotASuccess) {
     simOptions.classAfterRestart = 26134;
     run();
     EXPECT_EQ(tail(2), (Sequence{{20, 26134}, {10, 45}}));
+}
+
+// What a run reports besides its notifications, which stay the same: the data lines whose echo
+// matched and the identify answer after the restart.
+TEST_F(Procedure, FactsOfACompleteUpdate) {
+    facts = std::make_shared<RunFacts>();
+    simOptions.appVersion = 0x0351;
+    run();
+    EXPECT_EQ(milestones(), join({{{20, 26133}, {21, 0x0351}, {20, 0xC802}, {21, 0}},
+                                  kDeviceInfo,
+                                  {{27, 1}, {26, 0}, {20, 26133}, {0, 0}}}));
+    EXPECT_EQ(facts->linesProgrammed(), static_cast<int>(EmbeddedLineCount) - 1);
+    EXPECT_EQ(facts->classAfterRestart(), 26133);
+    EXPECT_EQ(facts->versionAfterRestart(), 0x0351);
+}
+
+TEST_F(Procedure, FactsOfAnUpdateEndedByAWrongEcho) {
+    facts = std::make_shared<RunFacts>();
+    simOptions.wrongEchoLine = 5;
+    run();
+    EXPECT_EQ(tail(3), (Sequence{{26, 0}, {11, 5}, {10, 44}}));
+    EXPECT_EQ(facts->linesProgrammed(), 5) << "the sixth line's echo differed";
+    EXPECT_EQ(facts->classAfterRestart(), std::nullopt);
+    EXPECT_EQ(facts->versionAfterRestart(), std::nullopt);
+}
+
+TEST_F(Procedure, FactsOfAnUpdateThatCameBackAsAnotherClass) {
+    facts = std::make_shared<RunFacts>();
+    useFileImage(smallImageWithSkippedRecords());
+    simOptions.classAfterRestart = 26134;
+    run();
+    EXPECT_EQ(tail(2), (Sequence{{20, 26134}, {10, 45}}));
+    EXPECT_EQ(facts->linesProgrammed(), 3) << "two data lines and the vector table; the others are not sent";
+    EXPECT_EQ(facts->classAfterRestart(), 26134);
+    EXPECT_EQ(facts->versionAfterRestart(), 0x0350);
 }
 
 }  // namespace

@@ -122,6 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
         ApplyCase{"PortFirstWins", {"PORT:a", "port:b"}, true, {true, true, true, false, 1, "a"}}),
     [](const ::testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
 
+// The service records' note, for every program run: not gated, and never a lasting setting.
+TEST(ApplyCommandLine, TheNoteItemIsTheRecordsNote) {
+    EXPECT_EQ(applyCommandLine({"cc:-", "note:\u0141\u00f3d\u017a 4711", "NOTE:later"}, false).note,
+              "\u0141\u00f3d\u017a 4711");
+    EXPECT_EQ(applyCommandLine({"port:ttyUSB0"}, true).note, "");
+}
+
 // QSettings keeps its paths per process, so every case reads the setting in a child of its own.
 class InternModeTest : public ::testing::Test {
 protected:

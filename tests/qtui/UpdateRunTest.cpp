@@ -7,6 +7,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 #include "engine/uCommThread.h"
@@ -54,6 +58,7 @@ private slots:
     void fileActionsAreClosedDuringARun();
     void portEventDuringARunRefreshesWithoutDroppingDown();
     void closingDuringARunAsksAndWaitsForTheWorker();
+    void eachRunLeavesAServiceRecordWithTheNoteItem();
 };
 
 void UpdateRunTest::updateClickedRunsToTheEnd() {
@@ -279,6 +284,52 @@ void UpdateRunTest::closingDuringARunAsksAndWaitsForTheWorker() {
     QCOMPARE(h.questions.size(), 2);
     QTest::qWait(100);
     QVERIFY(h.messages.isEmpty());  // nothing shown after the close
+}
+
+// The window's records go where the core puts them (the default place under the data folder),
+// each with the note: item of the command line, before the outcome's box is shown.
+void UpdateRunTest::eachRunLeavesAServiceRecordWithTheNoteItem() {
+    QTemporaryDir data;
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const QString records = QDir(data.path()).filePath("ardel33-update/records.jsonl");
+    SimLogger sim;
+    {
+        WindowHarness h(internal({"note:label 4711"}));
+        h.setPortText(QString::fromStdString(sim.slavePath()));
+        h.showAndSettle();
+        int recordsWhenShown = -1;
+        h.whileMessageShown = [&](QDialog&) {
+            QFile f(records);
+            recordsWhenShown = f.open(QIODevice::ReadOnly) ? f.readAll().count('\n') : 0;
+        };
+        h.main().chkReadInfoOnly->setChecked(true);
+        h.click("btnProg");
+        QVERIFY(h.waitForIdle(kRunEndMs));
+        h.main().chkReadInfoOnly->setChecked(false);
+        h.setPortText(QDir(data.path()).filePath("no-such-port"));
+        h.click("btnProg");
+        QVERIFY(h.waitForIdle(kRunEndMs));
+        QCOMPARE(recordsWhenShown, 2);  // the second box came after the second record
+    }
+    qputenv("XDG_DATA_HOME", saved);
+
+    QFile file(records);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QCOMPARE(lines.size(), 3);  // two records and the empty rest after the last line end
+    const QJsonObject first = QJsonDocument::fromJson(lines[0]).object();
+    QCOMPARE(first["program"].toObject()["name"].toString(), QString("ardel33-update"));
+    QCOMPARE(first["program"].toObject()["platform"].toString(), QString("linux"));
+    QCOMPARE(first["note"].toString(), QString("label 4711"));
+    QCOMPARE(first["read_info_only"].toBool(), true);
+    QCOMPARE(first["outcome"].toObject()["code"].toInt(), 70);
+    QCOMPARE(first["port"].toString(), QString::fromStdString(sim.slavePath()));
+    QCOMPARE(first["logger_before"].toObject()["class"].toInt(), 26133);
+    const QJsonObject second = QJsonDocument::fromJson(lines[1]).object();
+    QCOMPARE(second["outcome"].toObject()["code"].toInt(), 10);
+    QCOMPARE(second["read_info_only"].toBool(), false);
+    QCOMPARE(second["note"].toString(), QString("label 4711"));
 }
 
 int main(int argc, char** argv) {

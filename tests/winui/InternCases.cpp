@@ -8,6 +8,7 @@
 #include "RemoteListView.h"
 #include "Session.h"
 #include "Texts.h"
+#include "link/Utf16_win32.h"
 #include "winui/ControlIds.h"
 
 namespace ardel::wintest {
@@ -86,10 +87,38 @@ void chooseFile(Updater& app, const std::wstring& file, const std::string& stage
     waitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10s, "the open dialog to close");
 }
 constexpr auto kRunLimit = 120s;  // only catches a hang
+
+// The bytes of a file named by its wide name; empty when there is none.
+std::string contentOf(const std::wstring& file) {
+    HANDLE h = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return {};
+    std::string bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(h, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
+    CloseHandle(h);
+    return bytes;
+}
+
+// The window's service record of the update: one line at the default place, which is under the
+// folder named outside the ANSI code page, with the program, the outcome, the file and the note.
+void checkRecord(const std::wstring& records, const std::wstring& file, const std::wstring& note) {
+    const std::string content = contentOf(records);
+    checkEqual(static_cast<long>(std::count(content.begin(), content.end(), '\n')), 1,
+               "records in " + utf16ToUtf8(records));
+    std::string path = utf16ToUtf8(file);
+    for (size_t at = 0; (at = path.find('\\', at)) != std::string::npos; at += 2) path.insert(at, 1, '\\');
+    for (const std::string& part : {std::string("\"program\":{\"name\":\"ardel33-update\",\"platform\":\"windows\"}"),
+                                    std::string("\"outcome\":{\"code\":0,"), std::string("\"source\":\"file\""),
+                                    "\"path\":\"" + path + "\"", "\"note\":\"" + utf16ToUtf8(note) + "\""})
+        check(content.find(part) != std::string::npos, "the record holds " + part + ": " + content);
+}
 }  // namespace
 
 // "File" with an update file in a folder named as user folders are, after people: the open
-// dialog's wide name reaches the file unchanged, and the file is installed.
+// dialog's wide name reaches the file unchanged, and the file is installed; the service record
+// of the update lands in such a folder too, naming the file and the note: item.
 void unicodeFileCase(const CaseSetup& setup) {
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
@@ -97,8 +126,12 @@ void unicodeFileCase(const CaseSetup& setup) {
     const std::wstring file = folder + L"\\fw.upd";
     CreateDirectoryW(folder.c_str(), nullptr);
     if (!CopyFileW(setup.firmware.c_str(), file.c_str(), FALSE)) return fail("cannot copy the update file");
+    // The program's records go to the default place under %LOCALAPPDATA%, here the same folder.
+    const std::wstring note = L"\u0141\u6e2c-4711";
+    const std::wstring records = folder + L"\\ardel33-update\\records.jsonl";
+    SetEnvironmentVariableW(L"LOCALAPPDATA", folder.c_str());  // the program inherits it
     {
-        Session s(setup, true, L"f:+");
+        Session s(setup, true, L"f:+ note:" + note);
         Updater& app = s.app();
         if (app.started()) {
             click(app.control(id::btnFile));
@@ -113,8 +146,11 @@ void unicodeFileCase(const CaseSetup& setup) {
                   "overview after \"File version\": the file's row, then the embedded image");
             s.checkIdle("after the update");
             s.closeIdle();
+            checkRecord(records, file, note);
         }
     }
+    DeleteFileW(records.c_str());
+    RemoveDirectoryW((folder + L"\\ardel33-update").c_str());
     DeleteFileW(file.c_str());
     RemoveDirectoryW(folder.c_str());
 }
