@@ -1,6 +1,7 @@
 // The window worked with the keyboard: keys arrive through the program's message queue as a
 // person's do. No key may start a run or show an outcome that did not happen; Tab moves
-// through the controls that are offered; Enter presses only the focused button.
+// through the controls that are offered; Enter presses only the focused button; Alt+F4 on the
+// log window leaves it shown.
 #include <initializer_list>
 #include <vector>
 
@@ -165,6 +166,29 @@ void runningKeys(Session& s) {
     waitFor([&] { return app.window(win::kMessageClass) == nullptr; }, 10s, "Enter to close the box");
     s.checkIdle("after the run");
 }
+
+// Where the log's caret is, as a character index.
+long caretIn(HWND edit) { return LOWORD(SendMessageW(edit, EM_GETSEL, 0, 0)); }
+
+// Alt+F4 on the log window, which has no close button: refused, the log stays. A click into
+// the log's text after the keys moves its caret from the end, where the last line left it: once
+// it has moved, the keys before it have been handled.
+void logWindowKeys(Session& s) {
+    Updater& app = s.app();
+    const HWND log = app.window(win::kProtocolClass);
+    if (!log) return fail("the log window is not shown");
+    const HWND memo = findControl(log, id::Memo1);
+    const long caret = caretIn(memo);
+    check(caret > 0, "the caret after the log's last line");
+    if (!bringForward(log)) return;
+    pressKeys({VK_MENU, VK_F4});
+    POINT firstLine{4, 4};
+    ClientToScreen(memo, &firstLine);
+    clickAt(firstLine);
+    waitFor([&] { return caretIn(memo) != caret; }, 10s, "the click after Alt+F4 to reach the log");
+    check(app.window(win::kProtocolClass) == log && isShown(log), "the log window is still shown after Alt+F4");
+    screenshot("log-alt-f4");
+}
 }  // namespace
 
 // Internal mode, so that "Read info only" is offered; mf:+, so that "Update" asks first.
@@ -174,6 +198,7 @@ void keysCase(const CaseSetup& setup) {
     if (!app.started() || !bringForward(app.main())) return;
     idleKeys(s);
     runningKeys(s);
+    logWindowKeys(s);
     // Enter on the focused "Close" ends the program, without a question while idle.
     bringForward(app.main());
     if (!tabTo(app, id::btnClose)) return;

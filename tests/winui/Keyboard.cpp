@@ -41,6 +41,16 @@ void pressKeys(std::initializer_list<WORD> chord) {
     std::this_thread::sleep_for(kKeyGap);
 }
 
+void clickAt(POINT screen) {
+    if (!SetCursorPos(screen.x, screen.y)) fail("the mouse was not moved");
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    if (SendInput(2, inputs, sizeof(INPUT)) != 2) fail("the click was not sent");
+    std::this_thread::sleep_for(kKeyGap);
+}
+
 HWND focusIn(HWND window) {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
