@@ -4,19 +4,18 @@
 
 namespace ardel {
 
-CreatedMainForm formCreate(MainFormSteps& steps, RunView& view, const MainServices& services,
-                           std::shared_ptr<NotificationSink> sink) {
+void formCreate(MainFormSteps& steps, RunView& view, const MainServices& services,
+                std::shared_ptr<NotificationSink> sink, std::unique_ptr<RunController>& controller,
+                MainFormState& form) {
     using namespace form_design::main_window;
     steps.setCaptions(kFace.caption, kMenInfoCaption);
-    CreatedMainForm form;
-    form.controller = std::make_unique<RunController>(view, runSetupAtStart(services, std::move(sink)));
-    form.state = mainFormState(form.controller->settings());
-    steps.offerReadInfoOnly(form.state.readInfoOnlyShown);
-    steps.layoutButtons(form.state.fileControlsShown);
+    controller = std::make_unique<RunController>(view, runSetupAtStart(services, std::move(sink)));
+    form = mainFormState(controller->settings());
+    steps.offerReadInfoOnly(form.readInfoOnlyShown);
+    steps.layoutButtons(form.fileControlsShown);
     steps.fitClientHeight();
-    steps.showPortBox(initialPortBox(portsOf(services), form.controller->settings().port));
-    form.controller->showInitialState();
-    return form;
+    steps.showPortBox(initialPortBox(portsOf(services), controller->settings().port));
+    controller->showInitialState();
 }
 
 }  // namespace ardel

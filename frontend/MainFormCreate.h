@@ -27,16 +27,11 @@ public:
     virtual void showPortBox(const PortBoxState& box) = 0;
 };
 
-// The main window after FormCreate: its run controller, made once the settings are known, and
-// what the settings offer.
-struct CreatedMainForm {
-    std::unique_ptr<RunController> controller;
-    MainFormState state;
-};
-
-// FormCreate on `steps`; the controller draws on `view` and takes the worker's notifications
-// through `sink`. It ends in the idle state.
-CreatedMainForm formCreate(MainFormSteps& steps, RunView& view, const MainServices& services,
-                           std::shared_ptr<NotificationSink> sink);
+// FormCreate on `steps`, ending in the idle state. Into `controller`: the run controller, made
+// once the settings are known, drawing on `view` and taking the worker's notifications through
+// `sink`; into `form`: what the settings offer.
+void formCreate(MainFormSteps& steps, RunView& view, const MainServices& services,
+                std::shared_ptr<NotificationSink> sink, std::unique_ptr<RunController>& controller,
+                MainFormState& form);
 
 }  // namespace ardel

@@ -132,9 +132,7 @@ void TfrmMain::createMenu() {
 
 void TfrmMain::FormCreate() {
     RunView& view = *this;
-    CreatedMainForm form = formCreate(*this, view, FServices, FSink);
-    FController = std::move(form.controller);
-    FForm = form.state;
+    formCreate(*this, view, FServices, FSink, FController, FForm);
 }
 
 void TfrmMain::setCaptions(const char* caption, const char* infoMenuCaption) {

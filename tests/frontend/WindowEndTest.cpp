@@ -36,6 +36,18 @@ private:
     std::shared_future<void> FLetGo;
 };
 
+}  // namespace
+
+void PrintTo(CloseStep step, std::ostream* os) {
+    *os << (step == CloseStep::Go ? "Go" : step == CloseStep::Wait ? "Wait" : "Refused");
+}
+
+void PrintTo(SessionEndAnswer answer, std::ostream* os) {
+    *os << (answer == SessionEndAnswer::Agree ? "Agree" : "Refuse");
+}
+
+namespace {
+
 class WindowEndTest : public ::testing::Test {
 protected:
     WindowEndTest() {
