@@ -59,7 +59,8 @@ constexpr double scaleAtLeastDesignSize(double dpi) { return std::max(1.0, dpi /
 namespace main_window {
 inline constexpr FormFace kFace{"ARDEL33 Firmware Update", "Microsoft Sans Serif", 14};
 inline constexpr DesignRect kPanel1{0, 0, 444, 201};
-inline constexpr DesignRect kBevel1{0, 0, kPanel1.width, 2};  // a line across the top of the panel
+// Bevel1: a line across the top of the panel.
+inline constexpr DesignRect kBevel1{0, 0, kPanel1.width, 2};
 inline constexpr DesignPoint kLabel1{16, 18};  // sized to its text
 inline constexpr char kLabel1Text[] = "Comport:";
 inline constexpr DesignRect kCbxPort{96, 14, 329, 0};  // its height follows the font

@@ -203,7 +203,8 @@ void TfrmMain::dockLogWindow() {
 void TfrmMain::WMDeviceChange(const QString& action, const QString& subsystem) {
     if (!isPortChange(action.toStdString(), subsystem.toStdString())) return;
     const bool active = FServices.applicationActive && FServices.applicationActive();
-    showPortBox(refreshedPortBox(portsOf(FServices), cbxPort->currentText().toStdString(), active, cbxPort->isEnabled()));
+    showPortBox(
+        refreshedPortBox(portsOf(FServices), cbxPort->currentText().toStdString(), active, cbxPort->isEnabled()));
 }
 
 void TfrmMain::btnCloseClick() { close(); }

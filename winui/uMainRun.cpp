@@ -63,8 +63,8 @@ void TfrmMain::FormCloseQuery() {
     SetTimer(FHandle, kCloseTimer, static_cast<UINT>(kCloseRetry.count()), nullptr);
 }
 
-// WM_QUERYENDSESSION: Windows always takes a refusal, and shows the reason that setRunning gave
-// it; the close question is the way out of a run.
+// WM_QUERYENDSESSION: a refusal can always be given; Windows shows the reason that setRunning
+// left for it. The close question is the way out of a run.
 bool TfrmMain::mayEndSession() const {
     return answerSessionEnd(*FController, [] { return true; }) == SessionEndAnswer::Agree;
 }

@@ -44,7 +44,8 @@ TEST(FormDesign, InformationBoxSitsOverTheLowerPartOfTheMainWindow) {
         WindowRect box;
     } cases[] = {
         {information_box::kDistanceToMain, {110, 350, 440, 140}},
-        {16, {116, 344, 428, 140}},  // 10 at 192 dpi
+        // 10 at 192 dpi
+        {16, {116, 344, 428, 140}},
     };
     for (const auto& c : cases) {
         const WindowRect box = information_box::placeOver({100, 200, 460, 300}, 140, c.distance);
