@@ -18,6 +18,7 @@ namespace id = ardel::win::id;
 namespace {
 constexpr auto kRunLimit = 120s;
 constexpr int kMaxTabs = 8;
+constexpr int kMaxClicks = 3;
 const std::vector<WORD> kHarmless = {VK_ESCAPE, VK_RETURN, VK_SPACE};
 
 // The control that has the focus (the port box for its edit field); 0 for the window itself.
@@ -170,22 +171,30 @@ void runningKeys(Session& s) {
 // Where the log's caret is, as a character index.
 long caretIn(HWND edit) { return LOWORD(SendMessageW(edit, EM_GETSEL, 0, 0)); }
 
-// Alt+F4 on the log window, which has no close button: refused, the log stays. A click into
-// the log's text after the keys moves its caret from the end, where the last line left it: once
-// it has moved, the keys before it have been handled.
+// Alt+F4 on the log window, which has no close button: refused, the log stays. A click puts the
+// caret into the log's first visible line (clicked again should a click only activate the
+// window), away from the end where the last line left it; Ctrl+End after Alt+F4 takes it back
+// there, which tells that the keys before it have been handled.
 void logWindowKeys(Session& s) {
     Updater& app = s.app();
     const HWND log = app.window(win::kProtocolClass);
     if (!log) return fail("the log window is not shown");
     const HWND memo = findControl(log, id::Memo1);
-    const long caret = caretIn(memo);
-    check(caret > 0, "the caret after the log's last line");
-    if (!bringForward(log)) return;
-    pressKeys({VK_MENU, VK_F4});
-    POINT firstLine{4, 4};
+    const long end = caretIn(memo);
+    check(end > 0, "the caret after the log's last line");
+    POINT firstLine{8, 6};
     ClientToScreen(memo, &firstLine);
-    clickAt(firstLine);
-    waitFor([&] { return caretIn(memo) != caret; }, 10s, "the click after Alt+F4 to reach the log");
+    check(WindowFromPoint(firstLine) == memo, "the log's text under the point to click");
+    if (!bringForward(log)) return;
+    const auto inLog = [&] { return caretIn(memo) != end && focusIn(log) == memo; };
+    for (int click = 0; click < kMaxClicks && !inLog(); ++click) {
+        clickAt(firstLine);
+        holdsWithin(inLog, 5s);
+    }
+    if (!inLog()) return fail("no click reached the log");
+    pressKeys({VK_MENU, VK_F4});
+    pressKeys({VK_CONTROL, VK_END});
+    waitFor([&] { return caretIn(memo) == end; }, 10s, "Ctrl+End after Alt+F4 to reach the log");
     check(app.window(win::kProtocolClass) == log && isShown(log), "the log window is still shown after Alt+F4");
     screenshot("log-alt-f4");
 }
