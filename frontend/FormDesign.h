@@ -21,6 +21,14 @@ struct DesignRect {
     int height;
 };
 
+// A window's outer rectangle (its frame included), in the pixels the window gives.
+struct WindowRect {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
 // What every form has: a caption, and a font given by its face and character height.
 struct FormFace {
     const char* caption;
@@ -53,6 +61,8 @@ constexpr double scaleAtLeastDesignSize(double dpi) { return std::max(1.0, dpi /
 namespace main_window {
 inline constexpr FormFace kFace{"ARDEL33 Firmware Update", "Microsoft Sans Serif", 14};
 inline constexpr DesignRect kPanel1{0, 0, 444, 201};
+// Bevel1: a line across the top of the panel.
+inline constexpr DesignRect kBevel1{0, 0, kPanel1.width, 2};
 inline constexpr DesignPoint kLabel1{16, 18};  // sized to its text
 inline constexpr char kLabel1Text[] = "Comport:";
 inline constexpr DesignRect kCbxPort{96, 14, 329, 0};  // its height follows the font
@@ -75,7 +85,16 @@ inline constexpr char kMenInfoFileText[] = "File version";
 inline constexpr char kMenFileExitText[] = "Exit";
 }  // namespace main_window
 
-// TfrmProtocol, docked under the main window and as wide as it.
+// The confirmation questions: their title and buttons, whatever the desktop's language.
+namespace confirmation {
+inline constexpr char kCaption[] = "Confirm";
+inline constexpr char kYesText[] = "Yes";
+inline constexpr char kNoText[] = "No";
+}  // namespace confirmation
+
+// TfrmProtocol, docked under the main window and as wide as it. It has no close button, and a
+// close request (Alt+F4, the task bar) is refused: only the main window shows and hides it, so
+// that the log of the next run is never lost.
 namespace log_window {
 inline constexpr FormFace kFace{"Report", "MS Sans Serif", 10};
 inline constexpr int kClientWidth = 454;
@@ -94,6 +113,13 @@ inline constexpr int kButtonWidth = 93;
 inline constexpr int kButtonHeight = 39;
 inline constexpr int kButtonMargin = 3;
 inline constexpr int kDistanceToMain = 10;  // between the box and the main window's edges
+
+// The box over the lower part of the main window (`main`, where it is or will be once restored):
+// `distance` (kDistanceToMain in the window's pixels) in from its left, right and bottom edges,
+// as tall as the box is (`ownHeight`).
+constexpr WindowRect placeOver(const WindowRect& main, int ownHeight, int distance) {
+    return {main.left + distance, main.top + main.height - ownHeight - distance, main.width - 2 * distance, ownHeight};
+}
 }  // namespace information_box
 
 // TfrmInfo, the firmware overview: as wide as its columns.

@@ -10,6 +10,12 @@ MainFormState mainFormState(const StartupSettings& settings) {
     return s;
 }
 
+std::optional<bool> FirstIdleMoment::logWindowShown(const MainFormState& form) {
+    if (FSeen) return std::nullopt;
+    FSeen = true;
+    return form.logShownAtStart;
+}
+
 ButtonRow buttonRow(bool fileShown, int progLeft, int closeWidth, int gap) {
     if (!fileShown) return {closeWidth, 0, 0};
     const int half = closeWidth / 2;

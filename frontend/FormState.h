@@ -20,6 +20,17 @@ struct MainFormState {
 
 MainFormState mainFormState(const StartupSettings& settings);
 
+// The application's first idle moment after start-up, and only that one: whether the log
+// window is shown there (docked under the main window) or hidden.
+class FirstIdleMoment {
+public:
+    // Empty at every later idle moment.
+    std::optional<bool> logWindowShown(const MainFormState& form);
+
+private:
+    bool FSeen = false;
+};
+
 // "Update" as wide as "Close"; beside "File" each is half as wide as "Close" (integer
 // division), "File" `gap` right of "Update". In whatever pixels the window gives.
 struct ButtonRow {

@@ -4,6 +4,10 @@
 
 namespace ardel {
 
+std::vector<std::string> portsOf(const MainServices& services) {
+    return services.listPorts ? services.listPorts() : std::vector<std::string>{};
+}
+
 RunSetup runSetupAtStart(const MainServices& services, std::shared_ptr<NotificationSink> sink) {
     RunSetup setup;
     setup.WorkerClass = services.WorkerClass;

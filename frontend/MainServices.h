@@ -27,6 +27,9 @@ struct MainServices {
     ImageStore* store = nullptr;  // null: imageStore()
 };
 
+// The services' ports; none without a port list.
+std::vector<std::string> portsOf(const MainServices& services);
+
 // The run controller's setup at start-up: internal mode read once, the command-line items
 // applied, the services' worker class and image store, notifications through `sink`, the
 // service records where the setting or the default place puts them.

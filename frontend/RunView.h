@@ -20,8 +20,6 @@ public:
     virtual void clearLog() = 0;
     virtual void setStatus(const std::string& text) = 0;  // status bar text and its hint
     virtual void showInfo(const std::string& text) = 0;   // the information box; returns once closed
-    // Why the port would not open and what to do, after the log line of outcome 10.
-    virtual void explainPortFailure(const PortOpenError& error, const std::string& advice) = 0;
 
     virtual void setProgress(int percent) = 0;
     virtual int progress() const = 0;                               // the position the bar shows
@@ -50,6 +48,9 @@ public:
     virtual void addProgressLog(const std::string& text) { addLog(text); }
     // A text for the information box that the log got just before.
     virtual void showLoggedInfo(const std::string& text) { showInfo(text); }
+    // Why the port would not open and what to do, after the log line of outcome 10. The window
+    // logs it only: the three channels of outcome 10 keep their text.
+    virtual void explainPortFailure(const PortOpenError& /*error*/, const std::string& advice) { addLog(advice); }
     // A run starts again, before its setRunning(true): the restarts since the user started the
     // run, and the outcome that caused this one (30 or 44).
     virtual void restarting(int /*restarts*/, int /*outcomeCode*/) {}

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "frontend/FormDesign.h"
 #include "frontend/uWinTools1V4.h"
 #include "engine/uARDEL33cCommThread.h"
 #include "images/uFWVersions.h"
@@ -17,12 +18,13 @@ namespace {
 
 // Title and buttons are fixed, whatever the desktop's language.
 bool askConfirm(const std::string& question) {
+    using namespace form_design::confirmation;
     QString shown = QString::fromStdString(question);
     shown.replace("\r\n", "\n");
-    QMessageBox box(QMessageBox::Question, "Confirm", shown, QMessageBox::Yes | QMessageBox::No,
+    QMessageBox box(QMessageBox::Question, kCaption, shown, QMessageBox::Yes | QMessageBox::No,
                     QApplication::activeWindow());
-    box.button(QMessageBox::Yes)->setText("Yes");
-    box.button(QMessageBox::No)->setText("No");
+    box.button(QMessageBox::Yes)->setText(kYesText);
+    box.button(QMessageBox::No)->setText(kNoText);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }

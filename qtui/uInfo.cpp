@@ -76,7 +76,7 @@ int TfrmInfo::sizeColumns() {
     return sum;
 }
 
-int TfrmInfo::Execute(int ALeft, int ATop, [[maybe_unused]] int AWidth, int AHeight) {
+int TfrmInfo::Execute(int ALeft, int ATop, int AHeight) {
     fillRows();
     FWidth = sizeColumns() + scaled(kClientExtra);
     FTopLeft = QPoint(ALeft, ATop);

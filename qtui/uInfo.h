@@ -19,7 +19,7 @@ public:
     explicit TfrmInfo(ImageStore* store = nullptr, QWidget* parent = nullptr);
 
     // Shows the rows modally at ALeft, ATop with height AHeight; the width follows the columns.
-    int Execute(int ALeft, int ATop, int AWidth, int AHeight);
+    int Execute(int ALeft, int ATop, int AHeight);
 
     void setModalHook(ModalHook hook) { FHook = std::move(hook); }
 

@@ -75,7 +75,7 @@ void TfrmMain::createControls() {
     Bevel1->setObjectName("Bevel1");
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
-    Bevel1->setGeometry(0, 0, Panel1->width(), 2);
+    Bevel1->setGeometry(scaled(kBevel1));
 
     Label1 = new QLabel(kLabel1Text, Panel1);
     Label1->setObjectName("Label1");
@@ -130,36 +130,32 @@ void TfrmMain::createMenu() {
     menFileExit->setObjectName("menFileExit");
 }
 
-// The Confirm box keeps its texts in the services' ask, and the open dialog starts in the
-// services' programFolder. The settings come first: what the window offers depends on them.
 void TfrmMain::FormCreate() {
-    setWindowTitle(kFace.caption);
-    menInfo->setTitle(kMenInfoCaption);
-
     RunView& view = *this;
-    FController = std::make_unique<RunController>(view, runSetupAtStart(FServices, FSink));
-    FForm = mainFormState(settings());
-    chkReadInfoOnly->setChecked(false);
-    chkReadInfoOnly->setVisible(FForm.readInfoOnlyShown);
-    layoutButtons();
-    setClientHeight(Panel1->height() + statusBar()->sizeHint().height());
-    showPortBox(initialPortBox(listPorts(), settings().port));
-    FController->showInitialState();
+    formCreate(*this, view, FServices, FSink, FController, FForm);
 }
 
-void TfrmMain::layoutButtons() {
-    menInfoFile->setVisible(FForm.fileControlsShown);
-    btnFile->setVisible(FForm.fileControlsShown);
-    const ButtonRow row = buttonRow(FForm.fileControlsShown, btnProg->x(), btnClose->width(), scaled(kFileButtonGap));
+void TfrmMain::setCaptions(const char* caption, const char* infoMenuCaption) {
+    setWindowTitle(caption);
+    menInfo->setTitle(infoMenuCaption);
+}
+
+void TfrmMain::offerReadInfoOnly(bool shown) {
+    chkReadInfoOnly->setChecked(false);
+    chkReadInfoOnly->setVisible(shown);
+}
+
+void TfrmMain::layoutButtons(bool fileShown) {
+    menInfoFile->setVisible(fileShown);
+    btnFile->setVisible(fileShown);
+    const ButtonRow row = buttonRow(fileShown, btnProg->x(), btnClose->width(), scaled(kFileButtonGap));
     btnProg->resize(row.progWidth, btnProg->height());
-    if (FForm.fileControlsShown) btnFile->setGeometry(row.fileLeft, btnFile->y(), row.fileWidth, btnFile->height());
+    if (fileShown) btnFile->setGeometry(row.fileLeft, btnFile->y(), row.fileWidth, btnFile->height());
 }
 
 // The menu bar lies outside the client area, as on the desktop the layout was made for.
-void TfrmMain::setClientHeight(int height) { setFixedSize(Panel1->width(), menuBar()->sizeHint().height() + height); }
-
-std::vector<std::string> TfrmMain::listPorts() const {
-    return FServices.listPorts ? FServices.listPorts() : std::vector<std::string>{};
+void TfrmMain::fitClientHeight() {
+    setFixedSize(Panel1->width(), menuBar()->sizeHint().height() + Panel1->height() + statusBar()->sizeHint().height());
 }
 
 void TfrmMain::showPortBox(const PortBoxState& box) {
@@ -189,15 +185,10 @@ void TfrmMain::showEvent(QShowEvent* e) {
 }
 
 void TfrmMain::ApplicationEvents1Idle() {
-    if (FIdleSeen) return;
-    FIdleSeen = true;
-    if (!FProtocol) return;
-    if (FForm.logShownAtStart) {
-        FProtocol->dockUnder(this);
-        FProtocol->show();
-    } else {
-        FProtocol->hide();
-    }
+    const std::optional<bool> logShown = FFirstIdle.logWindowShown(FForm);
+    if (!logShown || !FProtocol) return;
+    if (*logShown) FProtocol->dockUnder(this);
+    FProtocol->setVisible(*logShown);
 }
 
 void TfrmMain::moveEvent(QMoveEvent* e) {
@@ -212,7 +203,8 @@ void TfrmMain::dockLogWindow() {
 void TfrmMain::WMDeviceChange(const QString& action, const QString& subsystem) {
     if (!isPortChange(action.toStdString(), subsystem.toStdString())) return;
     const bool active = FServices.applicationActive && FServices.applicationActive();
-    showPortBox(refreshedPortBox(listPorts(), cbxPort->currentText().toStdString(), active, cbxPort->isEnabled()));
+    showPortBox(
+        refreshedPortBox(portsOf(FServices), cbxPort->currentText().toStdString(), active, cbxPort->isEnabled()));
 }
 
 void TfrmMain::btnCloseClick() { close(); }
@@ -222,7 +214,7 @@ void TfrmMain::menFileExitClick() { close(); }
 void TfrmMain::menInfoFirmwareClick() {
     if (!FInfo) return;
     const QRect g = outerGeometry(*this);
-    FInfo->Execute(g.left(), g.top(), g.width() * 3 / 2, g.height());
+    FInfo->Execute(g.left(), g.top(), g.height());
 }
 
 QString TfrmMain::statusText() const { return StatusBar1Text->text(); }
@@ -236,9 +228,6 @@ void TfrmMain::setStatus(const std::string& text) {
 void TfrmMain::addLog(const std::string& text) {
     if (FProtocol) FProtocol->Add(QString::fromStdString(text));
 }
-
-// The reason goes to the log only: the three channels of outcome 10 keep their text.
-void TfrmMain::explainPortFailure(const PortOpenError&, const std::string& advice) { addLog(advice); }
 
 // A run can end while the window is minimized or behind others: the box comes where the
 // restored window will be, and the task bar asks for attention until the window is active.

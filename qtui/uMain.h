@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontend/FormState.h"
+#include "frontend/MainFormCreate.h"
 #include "frontend/MainServices.h"
 #include "frontend/RunController.h"
 #include "frontend/RunView.h"
@@ -32,7 +33,7 @@ class TfrmInfo;
 class TfrmMessage;
 class TfrmProtocol;
 
-class TfrmMain : public QMainWindow, private RunView {
+class TfrmMain : public QMainWindow, private RunView, private MainFormSteps {
     Q_OBJECT
 public:
     explicit TfrmMain(MainServices services);
@@ -86,21 +87,22 @@ private slots:
     void menInfoFileClick();
 
 private:
-    QString chooseFile() const;  // the open dialog; empty when cancelled
     void createControls();
     void createMenu();
     void FormCreate();
-    void layoutButtons();
-    void setClientHeight(int height);
-    std::vector<std::string> listPorts() const;
-    void showPortBox(const PortBoxState& box);
+
+    // MainFormSteps
+    void setCaptions(const char* caption, const char* infoMenuCaption) override;
+    void offerReadInfoOnly(bool shown) override;
+    void layoutButtons(bool fileShown) override;
+    void fitClientHeight() override;
+    void showPortBox(const PortBoxState& box) override;
 
     // RunView
     void addLog(const std::string& text) override;
     void clearLog() override;
     void setStatus(const std::string& text) override;
     void showInfo(const std::string& text) override;
-    void explainPortFailure(const PortOpenError& error, const std::string& advice) override;
     void setProgress(int percent) override;
     int progress() const override;
     void setApplicationTitle(const std::string& text) override;
@@ -125,8 +127,7 @@ private:
 
     QTimer FSingleShot;
     bool FIdleScheduled = false;
-    bool FIdleSeen = false;
-    bool FClosing = false;  // the close was agreed to; waiting for the worker to end
+    FirstIdleMoment FFirstIdle;
 };
 
 }  // namespace ardel

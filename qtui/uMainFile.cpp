@@ -2,28 +2,23 @@
 #include <QDir>
 #include <QFile>
 
+#include "frontend/FileActions.h"
 #include "qtui/uMain.h"
 
 namespace ardel {
 
 namespace {
-std::string localName(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
-
-std::string shownName(const QString& fileName) { return QDir::toNativeSeparators(fileName).toStdString(); }
+// Opened in the file system's encoding, shown with the system's separators.
+ChosenFile namesOf(const std::string& chosen) {
+    const QString file = QString::fromStdString(chosen);
+    return {QFile::encodeName(file).toStdString(), QDir::toNativeSeparators(file).toStdString()};
+}
 }  // namespace
 
-QString TfrmMain::chooseFile() const { return QString::fromStdString(FServices.chooseFile(FServices.programFolder)); }
-
-void TfrmMain::btnFileClick() {
-    if (running()) return;
-    const QString file = chooseFile();
-    if (!file.isEmpty()) FController->fileChosen(localName(file), shownName(file));
-}
+void TfrmMain::btnFileClick() { fileClicked(*FController, FServices, namesOf); }
 
 void TfrmMain::menInfoFileClick() {
-    if (running()) return;
-    const QString file = chooseFile();
-    if (!file.isEmpty() && FController->selectFileHeader(localName(file), shownName(file))) menInfoFirmwareClick();
+    if (fileVersionClicked(*FController, FServices, namesOf)) menInfoFirmwareClick();
 }
 
 }  // namespace ardel

@@ -9,28 +9,22 @@
 #include <QSessionManager>
 #include <QTimer>
 
+#include "frontend/WindowEnd.h"
 #include "qtui/NotificationPoster.h"
 #include "qtui/uMain.h"
 #include "qtui/uProtocol.h"
 
 namespace ardel {
 
-namespace {
-constexpr int kCloseRetryMs = 20;  // how often a close looks whether the cancelled worker has ended
-}
-
 void TfrmMain::btnProgClick() { FController->updateClicked(); }
 
-// Ending the session would kill a running update half-way, leaving the logger without
-// firmware: while a run is active the shut-down is refused, where the session manager lets
-// the program interact (only then can it cancel), and the window asks for attention. When
-// idle, or when the run ended while the manager was asked, the session may end.
+// The leave to refuse is the session manager's leave to interact (only then can the program
+// cancel); asking for it runs the event loop until the manager answers. Agreeing needs no call:
+// once this returns without cancel(), Qt ends the interaction and reports success itself. A
+// refusal asks for the user's attention.
 void TfrmMain::commitData(QSessionManager& manager) {
-    if (!running() || !manager.allowsInteraction()) return;
-    if (!running()) {
-        manager.release();
+    if (answerSessionEnd(*FController, [&manager] { return manager.allowsInteraction(); }) == SessionEndAnswer::Agree)
         return;
-    }
     manager.cancel();
     QApplication::alert(this);
 }
@@ -50,25 +44,18 @@ bool TfrmMain::event(QEvent* e) {
 
 void TfrmMain::WMUser(const Notification& n) { FController->handle(n); }
 
-// After "Yes" the cancelled worker still closes its port: the window stays, disabled and
-// drawing, until no worker runs, so that the program never ends under a running one.
+// While the cancelled worker still closes its port the window stays, disabled and drawing.
 void TfrmMain::closeEvent(QCloseEvent* e) {
-    if (!FClosing) {
-        if (!FController->closeQuery()) {
-            e->ignore();
-            return;
-        }
-        FClosing = true;
-        FSink->detach();
-    }
-    if (!RunController::workersEnded()) {
-        e->ignore();
+    const CloseStep step = closeStep(*FController);
+    e->setAccepted(step == CloseStep::Go);
+    if (step == CloseStep::Refused) return;
+    FSink->detach();
+    if (step == CloseStep::Wait) {
         setEnabled(false);
-        QTimer::singleShot(kCloseRetryMs, this, &QWidget::close);
-        return;
+        QTimer::singleShot(kCloseRetry, this, &QWidget::close);
+    } else if (FProtocol) {
+        FProtocol->hide();
     }
-    if (FProtocol) FProtocol->hide();
-    e->accept();
 }
 
 void TfrmMain::setRunning(bool on) {

@@ -63,14 +63,15 @@ void TfrmMessage::showMsg(const QString& sMsg, int x, int y, int w, int h) {
 
 void TfrmMessage::place() {
     if (FOwner.isNull()) return;
-    const int distance = scaled(kDistanceToMain);
     const QSize frame = frameExtra(*this);
     // As tall as its layout needs at least (what showing it would make of a smaller one).
-    const QSize client(FOwner.width() - 2 * distance - frame.width(), std::max(height(), minimumSizeHint().height()));
-    const int ownHeight = client.height() + frame.height();
+    const int clientHeight = std::max(height(), minimumSizeHint().height());
+    const form_design::WindowRect main{FOwner.x(), FOwner.y(), FOwner.width(), FOwner.height()};
+    const form_design::WindowRect r = placeOver(main, clientHeight + frame.height(), scaled(kDistanceToMain));
+    const QSize client(r.width - frame.width(), clientHeight);
     // Fixed: the window manager offers neither resizing nor maximizing.
     setFixedSize(client);
-    placeFrame(*this, QPoint(FOwner.x() + distance, FOwner.y() + FOwner.height() - ownHeight - distance), client);
+    placeFrame(*this, QPoint(r.left, r.top), client);
 }
 
 QString TfrmMessage::text() const { return Memo1->toPlainText(); }

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "frontend/FormDesign.h"
 #include "winui/ControlIds.h"
 #include "winui/WideText.h"
 
@@ -10,12 +11,14 @@ namespace ardel::win {
 // Custom buttons carry our own texts; the common Yes/No buttons would be the system's translations.
 bool askConfirm(HWND owner, const std::string& question) {
     const std::wstring text = toWideLines(question);
-    const TASKDIALOG_BUTTON buttons[] = {{id::Yes, L"Yes"}, {id::No, L"No"}};
+    using namespace form_design::confirmation;
+    const std::wstring yes = toWide(kYesText), no = toWide(kNoText), caption = toWide(kCaption);
+    const TASKDIALOG_BUTTON buttons[] = {{id::Yes, yes.c_str()}, {id::No, no.c_str()}};
     TASKDIALOGCONFIG config{};
     config.cbSize = sizeof config;
     config.hwndParent = owner;
     config.dwFlags = TDF_USE_HICON_MAIN | TDF_POSITION_RELATIVE_TO_WINDOW;
-    config.pszWindowTitle = L"Confirm";
+    config.pszWindowTitle = caption.c_str();
     config.hMainIcon = LoadIconW(nullptr, IDI_QUESTION);
     config.pszContent = text.c_str();
     config.cButtons = ARRAYSIZE(buttons);

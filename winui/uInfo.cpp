@@ -88,7 +88,7 @@ int TfrmInfo::sizeColumns() {
     return sum;
 }
 
-int TfrmInfo::Execute(int ALeft, int ATop, [[maybe_unused]] int AWidth, int AHeight) {
+int TfrmInfo::Execute(int ALeft, int ATop, int AHeight) {
     fillRows();
     const UINT dpi = windowDpi(FHandle);
     const int clientWidth = sizeColumns() + scaled(kClientExtra, dpi);

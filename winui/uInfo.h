@@ -14,8 +14,8 @@ public:
     TfrmInfo(HWND mainWindow, const ImageStore& store);
 
     // Shows the rows (the file image first when it is selected) at ALeft, ATop with height
-    // AHeight and a width that fits the columns; AWidth is not used. The modal result (IDOK).
-    int Execute(int ALeft, int ATop, int AWidth, int AHeight);
+    // AHeight and a width that fits the columns. The modal result (IDOK).
+    int Execute(int ALeft, int ATop, int AHeight);
 
     HWND ListView1 = nullptr;
     HWND Panel1 = nullptr;

@@ -52,7 +52,7 @@ void TfrmMain::createControls() {
     Panel1 = createPanel(FHandle, id::Panel1, {});
     setDesignRect(Panel1, designRect(kPanel1));
     Bevel1 = createControl(Panel1, L"STATIC", L"", WS_VISIBLE | SS_ETCHEDHORZ, id::Bevel1, {});
-    setDesignRect(Bevel1, {0, 0, kPanel1.width, 2});
+    setDesignRect(Bevel1, designRect(kBevel1));
     Label1 = createControl(Panel1, L"STATIC", toWide(kLabel1Text).c_str(), WS_VISIBLE | SS_LEFT, id::Label1, {});
     setDesignRect(Label1, designRect(kLabel1));
     cbxPort = createControl(Panel1, WC_COMBOBOXW, L"",
@@ -98,41 +98,41 @@ void TfrmMain::createMenu() {
     SetMenu(FHandle, MainMenu1);
 }
 
-// The Confirm box keeps its texts in the services' ask, and the open dialog starts in the
-// services' programFolder. The settings come first: what the window offers depends on them.
 void TfrmMain::FormCreate() {
-    SetWindowTextW(FHandle, toWide(kFace.caption).c_str());
-    ModifyMenuW(MainMenu1, 0, MF_BYPOSITION | MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(menInfo),
-                toWide(kMenInfoCaption).c_str());
-    DrawMenuBar(FHandle);
-
     RunView& view = *this;
-    FController = std::make_unique<RunController>(view, runSetupAtStart(FServices, FSink));
-    FForm = mainFormState(settings());
+    formCreate(*this, view, FServices, FSink, FController, FForm);
+}
+
+void TfrmMain::setCaptions(const char* caption, const char* infoMenuCaption) {
+    SetWindowTextW(FHandle, toWide(caption).c_str());
+    ModifyMenuW(MainMenu1, 0, MF_BYPOSITION | MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(menInfo),
+                toWide(infoMenuCaption).c_str());
+    DrawMenuBar(FHandle);
+}
+
+void TfrmMain::offerReadInfoOnly(bool shown) {
     SendMessageW(chkReadInfoOnly, BM_SETCHECK, BST_UNCHECKED, 0);
-    ShowWindow(chkReadInfoOnly, FForm.readInfoOnlyShown ? SW_SHOW : SW_HIDE);
-    layoutButtons();
-    sizeWindow(windowDpi(FHandle));
-    showPortBox(initialPortBox(listPorts(), settings().port));
-    FController->showInitialState();
+    ShowWindow(chkReadInfoOnly, shown ? SW_SHOW : SW_HIDE);
 }
 
 // The button row is laid out at design size; layoutChildren() scales it.
-void TfrmMain::layoutButtons() {
+void TfrmMain::layoutButtons(bool fileShown) {
     RECT& prog = designRectOf(btnProg);
     RECT& file = designRectOf(btnFile);
     const RECT& close = designRectOf(btnClose);
-    const ButtonRow row = buttonRow(FForm.fileControlsShown, prog.left, close.right - close.left, kFileButtonGap);
+    const ButtonRow row = buttonRow(fileShown, prog.left, close.right - close.left, kFileButtonGap);
     prog.right = prog.left + row.progWidth;
-    if (FForm.fileControlsShown) {
+    if (fileShown) {
         file.left = row.fileLeft;
         file.right = row.fileLeft + row.fileWidth;
     } else {
         DeleteMenu(menInfo, id::menInfoFile, MF_BYCOMMAND);
     }
-    ShowWindow(btnFile, FForm.fileControlsShown ? SW_SHOW : SW_HIDE);
+    ShowWindow(btnFile, fileShown ? SW_SHOW : SW_HIDE);
     layoutChildren();
 }
+
+void TfrmMain::fitClientHeight() { sizeWindow(windowDpi(FHandle)); }
 
 void TfrmMain::setDesignRect(HWND control, const RECT& r) { FPlacements.push_back({control, r}); }
 
@@ -190,15 +190,10 @@ void TfrmMain::setAuxiliaryWindows(TfrmInfo* info, TfrmProtocol* protocol, TfrmM
 }
 
 void TfrmMain::ApplicationEvents1Idle() {
-    if (FIdleSeen) return;
-    FIdleSeen = true;
-    if (!FProtocol) return;
-    if (FForm.logShownAtStart) {
-        FProtocol->dockUnder(FHandle);
-        ShowWindow(FProtocol->handle(), SW_SHOWNOACTIVATE);
-    } else {
-        ShowWindow(FProtocol->handle(), SW_HIDE);
-    }
+    const std::optional<bool> logShown = FFirstIdle.logWindowShown(FForm);
+    if (!logShown || !FProtocol) return;
+    if (*logShown) FProtocol->dockUnder(FHandle);
+    ShowWindow(FProtocol->handle(), *logShown ? SW_SHOWNOACTIVATE : SW_HIDE);
 }
 
 LRESULT TfrmMain::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -263,7 +258,7 @@ void TfrmMain::menInfoFirmwareClick() {
     if (!FInfo) return;
     RECT r{};
     GetWindowRect(FHandle, &r);
-    FInfo->Execute(r.left, r.top, (r.right - r.left) * 3 / 2, r.bottom - r.top);
+    FInfo->Execute(r.left, r.top, r.bottom - r.top);
 }
 
 }  // namespace ardel::win

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/FormState.h"
+#include "frontend/MainFormCreate.h"
 #include "frontend/MainServices.h"
 #include "frontend/RunController.h"
 #include "frontend/RunView.h"
@@ -20,7 +21,7 @@ class TfrmMessage;
 class TfrmProtocol;
 class WindowMessageSink;
 
-class TfrmMain : public Window, private RunView {
+class TfrmMain : public Window, private RunView, private MainFormSteps {
 public:
     explicit TfrmMain(MainServices services);
     ~TfrmMain() override;
@@ -57,7 +58,10 @@ private:
     void createControls();
     void createMenu();
     void FormCreate();
-    void layoutButtons();
+    void setCaptions(const char* caption, const char* infoMenuCaption) override;
+    void offerReadInfoOnly(bool shown) override;
+    void layoutButtons(bool fileShown) override;
+    void fitClientHeight() override;
     void layoutChildren() override;
     void fitAutoSizedControls(UINT dpi);
     void sizeWindow(UINT dpi);
@@ -71,14 +75,12 @@ private:
     void menInfoFirmwareClick();
 
     // uMainPorts.cpp: the port box and device changes.
-    std::vector<std::string> listPorts() const;
-    void showPortBox(const PortBoxState& box);
+    void showPortBox(const PortBoxState& box) override;
     void WMDeviceChange(WPARAM event, LPARAM data);
 
     // uMainFile.cpp: update from a file.
     void btnFileClick();
     void menInfoFileClick();
-    std::string chooseFile() const;  // the open dialog; empty when cancelled
 
     // uMainKeys.cpp: the keyboard as in a dialog (the message loop hands keys to the dialog
     // manager), focus kept on a control that can take it.
@@ -95,7 +97,6 @@ private:
     void WMUser(WPARAM wParam, LPARAM lParam);
     void WMTimer(UINT_PTR timer);
     void FormCloseQuery();
-    void finishClosing();
     bool mayEndSession() const;
     void blockShutdown(bool block);
     bool alertIfUnseen();
@@ -104,7 +105,6 @@ private:
     void clearLog() override;
     void setStatus(const std::string& text) override;
     void showInfo(const std::string& text) override;
-    void explainPortFailure(const PortOpenError& error, const std::string& advice) override;
     void setProgress(int percent) override;
     int progress() const override;
     void setApplicationTitle(const std::string& text) override;
@@ -124,8 +124,7 @@ private:
     HWND FHintTip = nullptr;  // the status bar's hint
     std::wstring FHint;
     bool FBusy = false;
-    bool FIdleSeen = false;
-    bool FClosing = false;  // the close was agreed to; waiting for the worker to end
+    FirstIdleMoment FFirstIdle;
     HWND FFocus = nullptr;  // the control that had the focus when the window was left
 
     TfrmInfo* FInfo = nullptr;

@@ -1,20 +1,13 @@
 // Update from a file: "File" installs one, Info -> "File version" shows its header.
+#include "frontend/FileActions.h"
 #include "winui/uMain.h"
 
 namespace ardel::win {
 
-std::string TfrmMain::chooseFile() const { return FServices.chooseFile(FServices.programFolder); }
-
-void TfrmMain::btnFileClick() {
-    if (FController->active()) return;
-    const std::string file = chooseFile();
-    if (!file.empty()) FController->fileChosen(file, file);
-}
+void TfrmMain::btnFileClick() { fileClicked(*FController, FServices); }
 
 void TfrmMain::menInfoFileClick() {
-    if (FController->active()) return;
-    const std::string file = chooseFile();
-    if (!file.empty() && FController->selectFileHeader(file, file)) menInfoFirmwareClick();
+    if (fileVersionClicked(*FController, FServices)) menInfoFirmwareClick();
 }
 
 }  // namespace ardel::win

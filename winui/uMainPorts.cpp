@@ -10,10 +10,6 @@
 
 namespace ardel::win {
 
-std::vector<std::string> TfrmMain::listPorts() const {
-    return FServices.listPorts ? FServices.listPorts() : std::vector<std::string>{};
-}
-
 void TfrmMain::showPortBox(const PortBoxState& box) {
     SendMessageW(cbxPort, CB_RESETCONTENT, 0, 0);
     for (const std::string& name : box.entries)
@@ -31,7 +27,7 @@ void TfrmMain::WMDeviceChange(WPARAM event, LPARAM data) {
     const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(data);
     if (!header || !isPortChange(static_cast<unsigned>(event), header->dbch_devicetype)) return;
     const bool active = FServices.applicationActive && FServices.applicationActive();
-    showPortBox(refreshedPortBox(listPorts(), fromWide(windowText(cbxPort)), active, IsWindowEnabled(cbxPort)));
+    showPortBox(refreshedPortBox(portsOf(FServices), fromWide(windowText(cbxPort)), active, IsWindowEnabled(cbxPort)));
 }
 
 }  // namespace ardel::win

@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include "frontend/WindowEnd.h"
 #include "winui/ControlIds.h"
 #include "winui/FrameBounds.h"
 #include "winui/StatusHint.h"
@@ -26,7 +27,6 @@ void flashTaskBarButton(HWND window, DWORD how) {
 
 constexpr UINT_PTR kSingleShotTimer = 1;
 constexpr UINT_PTR kCloseTimer = 2;
-constexpr UINT kCloseRetryMs = 20;  // how often a close looks whether the cancelled worker has ended
 // What Windows shows when the user shuts down during a run.
 constexpr wchar_t kShutdownBlockReason[] =
     L"Firmware update in progress. Switching off now can leave the logger without firmware.";
@@ -43,33 +43,31 @@ void TfrmMain::WMUser(WPARAM wParam, LPARAM lParam) {
 void TfrmMain::WMTimer(UINT_PTR timer) {
     KillTimer(FHandle, timer);
     if (timer == kCloseTimer)
-        finishClosing();
+        FormCloseQuery();
     else
         FController->timerElapsed();
 }
 
-// After "Yes" the cancelled worker still closes its port: the window stays, closed to input
-// and drawing, until no worker runs, so that the program never ends under a running one. The
-// log window and the boxes are owned by this window and go with it.
+// WM_CLOSE, and the close timer's look again. While the cancelled worker still closes its port
+// the window stays, closed to input and drawing. The log window and the boxes are owned by this
+// window and go with it.
 void TfrmMain::FormCloseQuery() {
-    if (FClosing || !FController->closeQuery()) return;
-    FClosing = true;
+    const CloseStep step = closeStep(*FController);
+    if (step == CloseStep::Refused) return;
     FSink->detach();
-    EnableWindow(FHandle, FALSE);
-    finishClosing();
-}
-
-void TfrmMain::finishClosing() {
-    if (!RunController::workersEnded()) {
-        SetTimer(FHandle, kCloseTimer, kCloseRetryMs, nullptr);
+    if (step == CloseStep::Go) {
+        DestroyWindow(FHandle);
         return;
     }
-    DestroyWindow(FHandle);
+    EnableWindow(FHandle, FALSE);
+    SetTimer(FHandle, kCloseTimer, static_cast<UINT>(kCloseRetry.count()), nullptr);
 }
 
-// Shutting down or logging off during a run would end the program mid-programming: refused,
-// with a reason Windows shows, until the run ends; the close question is the only way out.
-bool TfrmMain::mayEndSession() const { return !FController->active() && RunController::workersEnded(); }
+// WM_QUERYENDSESSION: a refusal can always be given; Windows shows the reason that setRunning
+// left for it. The close question is the way out of a run.
+bool TfrmMain::mayEndSession() const {
+    return answerSessionEnd(*FController, [] { return true; }) == SessionEndAnswer::Agree;
+}
 
 void TfrmMain::blockShutdown(bool block) {
     if (block)
@@ -89,9 +87,6 @@ bool TfrmMain::alertIfUnseen() {
 void TfrmMain::addLog(const std::string& text) {
     if (FProtocol) FProtocol->Add(text);
 }
-
-// The reason goes to the log only: the three channels of outcome 10 keep their text.
-void TfrmMain::explainPortFailure(const PortOpenError&, const std::string& advice) { addLog(advice); }
 
 void TfrmMain::clearLog() {
     if (FProtocol) FProtocol->Clear();

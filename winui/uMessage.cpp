@@ -29,13 +29,11 @@ TfrmMessage::TfrmMessage(HWND mainWindow) : FOwner(mainWindow) {
 }
 
 void TfrmMessage::showMsg(const std::string& sMsg, int x, int y, int w, int h) {
-    const UINT dpi = windowDpi(FHandle);
     RECT own{};
     GetWindowRect(FHandle, &own);
-    const int distance = scaled(kDistanceToMain, dpi);
-    const int ownHeight = own.bottom - own.top;
-    SetWindowPos(FHandle, nullptr, x + distance, y + h - ownHeight - distance, w - 2 * distance, ownHeight,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const form_design::WindowRect r =
+        placeOver({x, y, w, h}, own.bottom - own.top, scaled(kDistanceToMain, windowDpi(FHandle)));
+    SetWindowPos(FHandle, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowTextW(Memo1, toWideLines(sMsg).c_str());
     SetFocus(Button1);
     FDone = false;

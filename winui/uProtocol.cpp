@@ -60,9 +60,7 @@ void TfrmProtocol::layoutChildren() {
 
 LRESULT TfrmProtocol::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_CLOSE:  // Alt+F4: hidden, as forms without a close button are
-            ShowWindow(FHandle, SW_HIDE);
-            return 0;
+        case WM_CLOSE: return 0;  // Alt+F4 or the task bar: refused, the main window decides
         default: return Window::handleMessage(msg, wParam, lParam);
     }
 }

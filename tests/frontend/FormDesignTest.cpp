@@ -1,4 +1,5 @@
-// The scaling rule of each window: the same above the design resolution, apart below it.
+// The scaling rule of each window (the same above the design resolution, apart below it), and
+// where the information box goes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,6 +35,25 @@ TEST(FormDesign, Win32ScalingRoundsHalvesAwayFromZero) {
     EXPECT_EQ(scaledToDpi(13, 96), 10);  // 10.4
     EXPECT_EQ(scaledToDpi(-5, 108), -5);
     EXPECT_EQ(scaledToDpi(0, 192), 0);
+}
+
+// Left, right and bottom edge `distance` in from the main window's, the box's own height kept.
+TEST(FormDesign, InformationBoxSitsOverTheLowerPartOfTheMainWindow) {
+    const struct {
+        int distance;
+        WindowRect box;
+    } cases[] = {
+        {information_box::kDistanceToMain, {110, 350, 440, 140}},
+        // 10 at 192 dpi
+        {16, {116, 344, 428, 140}},
+    };
+    for (const auto& c : cases) {
+        const WindowRect box = information_box::placeOver({100, 200, 460, 300}, 140, c.distance);
+        EXPECT_EQ(box.left, c.box.left) << c.distance;
+        EXPECT_EQ(box.top, c.box.top) << c.distance;
+        EXPECT_EQ(box.width, c.box.width) << c.distance;
+        EXPECT_EQ(box.height, c.box.height) << c.distance;
+    }
 }
 
 }  // namespace

@@ -8,67 +8,13 @@
 
 #include "frontend/RunController.h"
 #include "images/uFWVersions.h"
+#include "tests/frontend/RecordingView.h"
 
 namespace ardel {
 namespace {
 
-using Calls = std::vector<std::string>;
-
-std::string shown(const std::optional<uint16_t>& v) { return v ? std::to_string(*v) : "-"; }
-
-std::string shown(const LoggerIdentity& id) {
-    return "identity: class " + shown(id.deviceClass) + " version " + shown(id.version) + ", bootloader " +
-           (id.bootloaderGeneration ? std::to_string(*id.bootloaderGeneration) : "-") + " version " +
-           shown(id.bootloaderVersion) + ", platform " + shown(id.platform) + " print " + shown(id.print) + " info " +
-           shown(id.info) + " update class " + shown(id.updateClass);
-}
-
-class RecordingView : public RunView {
-public:
-    Calls calls;
-    bool answer = true;
-    int shownProgress = 0;
-    bool printing = false;  // records what a view that prints is told; else the window's defaults
-
-    void addLog(const std::string& t) override { calls.push_back("log: " + t); }
-    void clearLog() override { calls.push_back("clear log"); }
-    void setStatus(const std::string& t) override { calls.push_back("status: " + t); }
-    void showInfo(const std::string& t) override { calls.push_back("info: " + t); }
-    void explainPortFailure(const PortOpenError& e, const std::string& advice) override {
-        calls.push_back(std::string("port failure ") + portOpenFailureName(e.reason) + ": " + advice);
-    }
-    void setProgress(int p) override {
-        shownProgress = p;
-        calls.push_back("progress " + std::to_string(p));
-    }
-    int progress() const override { return shownProgress; }
-    void setApplicationTitle(const std::string& t) override { calls.push_back("title: " + t); }
-    void beep() override { calls.push_back("beep"); }
-    void setRunning(bool running) override { calls.push_back(running ? "running" : "idle"); }
-    bool ask(const std::string& q) override {
-        calls.push_back("ask: " + q);
-        return answer;
-    }
-    void startSingleShotTimer(std::chrono::milliseconds d) override {
-        calls.push_back("timer " + std::to_string(d.count()) + " ms");
-    }
-    void stopSingleShotTimer() override { calls.push_back("timer stopped"); }
-    std::string portText() const override { return "COM9"; }
-    bool readInfoOnly() const override { return false; }
-
-    void addProgressLog(const std::string& t) override {
-        printing ? calls.push_back("progress log: " + t) : RunView::addProgressLog(t);
-    }
-    void showLoggedInfo(const std::string& t) override {
-        printing ? calls.push_back("logged info: " + t) : RunView::showLoggedInfo(t);
-    }
-    void restarting(int restarts, int outcomeCode) override {
-        if (printing) calls.push_back("restart " + std::to_string(restarts) + " after " + std::to_string(outcomeCode));
-    }
-    void identityRead(const LoggerIdentity& id) override {
-        if (printing) calls.push_back(shown(id));
-    }
-};
+using test::Calls;
+using test::RecordingView;
 
 struct Step {
     enum Kind { Update, Start, Note, Timer, Cancel, Close, WorkerSelects, OpenFails, Opened } kind;
@@ -162,6 +108,12 @@ std::vector<Step> operator+(std::vector<Step> a, const std::vector<Step>& b) {
     return a;
 }
 const Calls kRepeatShown = {"status: " + kRepeat, "log: " + kRepeat};
+const Calls kCancelledShown = {"log: Process cancelled!", "status: Process cancelled!", "info: Process cancelled!"};
+// The embedded image's 1789 lines at 16 ms: 28.6 s.
+const std::string kSlowAdapterHint =
+    "log: The USB adapter of serial port \"COM9\" holds back what it receives for up to 16 ms (its latency timer), "
+    "which makes the update up to 29 s longer: set it to 1 ms in the port's properties in the Device Manager, Port "
+    "Settings, Advanced, Latency Timer.";
 const Calls kRepeat44Shown = kFailed + Calls{"log: " + kRepeat44, "status: " + kRepeat44};
 
 const Case kCases[] = {
@@ -233,17 +185,18 @@ const Case kCases[] = {
      .calls =
          kPrepared + started(0) + kFailed + Calls{"log: " + kNotReady, "status: " + kNotReady, "info: " + kNotReady},
      .result = RunResult{Ending::Failed, 10, kNotReady}},
-    // The embedded image's 1789 lines at 16 ms: 28.6 s.
     {.name = "ASlowAdapterIsToldOncePerRunBeforeWhatFollowsTheOpening",
      .steps = {start(), openedWithLatencyTimer(16), note(1, 42), note(13, 5), timer(), openedWithLatencyTimer(16),
                note(1, 50)},
-     .calls = kPrepared + started(0) +
-              Calls{"log: The USB adapter of serial port \"COM9\" holds back what it receives for up to 16 ms (its "
-                    "latency timer), which makes the update up to 29 s longer: set it to 1 ms in the port's "
-                    "properties in the Device Manager, Port Settings, Advanced, Latency Timer.",
-                    "log: Progress 42%", "progress 42", "title: 42%"} +
+     .calls = kPrepared + started(0) + Calls{kSlowAdapterHint, "log: Progress 42%", "progress 42", "title: 42%"} +
               kRepeatShown + Calls{"timer 1500 ms"} + started(5) +
               Calls{"log: Progress 50%", "progress 50", "title: 50%"},
+     .activeAtEnd = true},
+    // Not only in the first run after the program started.
+    {.name = "ASlowAdapterIsToldInEveryRunTheUserStarts",
+     .steps = {start(), openedWithLatencyTimer(16), note(10, 20), start(), openedWithLatencyTimer(16), note(1, 42)},
+     .calls = kPrepared + started(0) + Calls{kSlowAdapterHint} + kFailed + kCancelledShown + kPrepared + started(0) +
+              Calls{kSlowAdapterHint, "log: Progress 42%", "progress 42", "title: 42%"},
      .activeAtEnd = true},
     {.name = "AnAdapterAt2MsIsNotMentioned",
      .steps = {start(), openedWithLatencyTimer(2), note(1, 42)},

@@ -47,6 +47,7 @@ private slots:
     void portNotReadyNamesTheBoxTextOnAllChannels();
     void notificationsReachTheirChannels_data();
     void notificationsReachTheirChannels();
+    void cancelTakesExactlyClosesPlace();
     void movingTheMainWindowMovesTheLogWindow();
     void closingWhileIdleAsksNothing();
     void fileWithUnreadableHeaderStartsNoRun_data();
@@ -243,6 +244,19 @@ void MainWindowTest::notificationsReachTheirChannels() {
     QCOMPARE(h.logTexts(), log);
     QCOMPARE(h.main().statusText(), status.isEmpty() ? started : status);
     QCOMPARE(h.messages, messages);
+}
+
+// The button row stays as it is when a run starts.
+void MainWindowTest::cancelTakesExactlyClosesPlace() {
+    HarnessSetup setup;
+    setup.scriptedRuns = true;
+    WindowHarness h(std::move(setup));
+    h.showAndSettle();
+    const QRect close = h.main().btnClose->geometry();
+    h.startScriptedRun();
+    QVERIFY(h.main().btnCancel->isVisible());
+    QVERIFY(!h.main().btnClose->isVisible());
+    QCOMPARE(h.main().btnCancel->geometry(), close);
 }
 
 void MainWindowTest::movingTheMainWindowMovesTheLogWindow() {

@@ -147,7 +147,7 @@ void WindowsTest::overviewWithoutFileShowsTheEmbeddedImage() {
         rows = rowsOf(*info.ListView1);
         info.Button1->click();
     });
-    QCOMPARE(info.Execute(10, 20, 999, 300), int(QDialog::Accepted));
+    QCOMPARE(info.Execute(10, 20, 300), int(QDialog::Accepted));
     QCOMPARE(rows, QList<QStringList>{kEmbeddedRow});
     QCOMPARE(info.pos(), QPoint(10, 20));
     QCOMPARE(info.frameGeometry().height(), 300);
@@ -163,14 +163,14 @@ void WindowsTest::overviewListsTheFileImageFirst() {
         rows = rowsOf(*info.ListView1);
         info.Button1->click();
     });
-    info.Execute(0, 0, 600, 300);
+    info.Execute(0, 0, 300);
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[0], (QStringList{"ARDEL33", "3.81", "F5438 WD", "A10", "01.02.2023 10:00:00", "3.1"}));
     QCOMPARE(rows[1], kEmbeddedRow);
 
     // The class is not in the catalogue.
     store.FileHeader.ardel_class = 4711;
-    info.Execute(0, 0, 600, 300);
+    info.Execute(0, 0, 300);
     QCOMPARE(rows[0][0], QString("?"));
     QCOMPARE(rows.size(), 2);  // cleared before it is filled again
 }
@@ -189,7 +189,7 @@ void WindowsTest::overviewWidthFollowsTheColumns() {
         clientWidth = info.width();
         info.Button1->click();
     });
-    info.Execute(0, 0, 100, 300);
+    info.Execute(0, 0, 300);
     QCOMPARE(clientWidth, sum + 30);
     const QFontMetrics fm(info.ListView1->font());
     QVERIFY(dateWidth > fm.horizontalAdvance("a date much wider than any column header"));

@@ -1,6 +1,7 @@
 // The window worked with the keyboard: keys arrive through the program's message queue as a
 // person's do. No key may start a run or show an outcome that did not happen; Tab moves
-// through the controls that are offered; Enter presses only the focused button.
+// through the controls that are offered; Enter presses only the focused button; Alt+F4 on the
+// log window leaves it shown.
 #include <initializer_list>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace id = ardel::win::id;
 namespace {
 constexpr auto kRunLimit = 120s;
 constexpr int kMaxTabs = 8;
+constexpr int kMaxClicks = 3;
 const std::vector<WORD> kHarmless = {VK_ESCAPE, VK_RETURN, VK_SPACE};
 
 // The control that has the focus (the port box for its edit field); 0 for the window itself.
@@ -165,6 +167,37 @@ void runningKeys(Session& s) {
     waitFor([&] { return app.window(win::kMessageClass) == nullptr; }, 10s, "Enter to close the box");
     s.checkIdle("after the run");
 }
+
+// Where the log's caret is, as a character index.
+long caretIn(HWND edit) { return LOWORD(SendMessageW(edit, EM_GETSEL, 0, 0)); }
+
+// Alt+F4 on the log window, which has no close button: refused, the log stays. A click puts the
+// caret into the log's first visible line (clicked again should a click only activate the
+// window), away from the end where the last line left it; Ctrl+End after Alt+F4 takes it back
+// there, which tells that the keys before it have been handled.
+void logWindowKeys(Session& s) {
+    Updater& app = s.app();
+    const HWND log = app.window(win::kProtocolClass);
+    if (!log) return fail("the log window is not shown");
+    const HWND memo = findControl(log, id::Memo1);
+    const long end = caretIn(memo);
+    check(end > 0, "the caret after the log's last line");
+    POINT firstLine{8, 6};
+    ClientToScreen(memo, &firstLine);
+    check(WindowFromPoint(firstLine) == memo, "the log's text under the point to click");
+    if (!bringForward(log)) return;
+    const auto inLog = [&] { return caretIn(memo) != end && focusIn(log) == memo; };
+    for (int click = 0; click < kMaxClicks && !inLog(); ++click) {
+        clickAt(firstLine);
+        holdsWithin(inLog, 5s);
+    }
+    if (!inLog()) return fail("no click reached the log");
+    pressKeys({VK_MENU, VK_F4});
+    pressKeys({VK_CONTROL, VK_END});
+    waitFor([&] { return caretIn(memo) == end; }, 10s, "Ctrl+End after Alt+F4 to reach the log");
+    check(app.window(win::kProtocolClass) == log && isShown(log), "the log window is still shown after Alt+F4");
+    screenshot("log-alt-f4");
+}
 }  // namespace
 
 // Internal mode, so that "Read info only" is offered; mf:+, so that "Update" asks first.
@@ -174,6 +207,7 @@ void keysCase(const CaseSetup& setup) {
     if (!app.started() || !bringForward(app.main())) return;
     idleKeys(s);
     runningKeys(s);
+    logWindowKeys(s);
     // Enter on the focused "Close" ends the program, without a question while idle.
     bringForward(app.main());
     if (!tabTo(app, id::btnClose)) return;

@@ -41,6 +41,23 @@ void pressKeys(std::initializer_list<WORD> chord) {
     std::this_thread::sleep_for(kKeyGap);
 }
 
+// The move goes with the click, so that the button comes down where the mouse was moved to.
+void clickAt(POINT screen) {
+    // Absolute mouse positions run from 0 to 65536 across the primary screen.
+    const auto normalized = [](LONG pixel, int screenSize) {
+        return static_cast<LONG>((static_cast<long long>(pixel) * 65536 + screenSize - 1) / screenSize);
+    };
+    INPUT inputs[3] = {};
+    for (INPUT& in : inputs) in.type = INPUT_MOUSE;
+    inputs[0].mi.dx = normalized(screen.x, GetSystemMetrics(SM_CXSCREEN));
+    inputs[0].mi.dy = normalized(screen.y, GetSystemMetrics(SM_CYSCREEN));
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    if (SendInput(3, inputs, sizeof(INPUT)) != 3) fail("the click was not sent");
+    std::this_thread::sleep_for(kKeyGap);
+}
+
 HWND focusIn(HWND window) {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;

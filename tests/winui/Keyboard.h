@@ -1,6 +1,7 @@
 // Keys as a person types them: real input, which Windows delivers to the window that has the
 // keyboard focus through its program's message queue (and its dialog manager), with the key
-// state that Shift+Tab needs. Nothing is sent to a window procedure directly.
+// state that Shift+Tab needs; and a click, delivered in order after the keys before it. Nothing
+// is sent to a window procedure directly.
 #pragma once
 
 #include <windows.h>
@@ -17,5 +18,7 @@ void pressKeys(std::initializer_list<WORD> chord);
 // The window with the keyboard focus in the thread that owns `window`.
 HWND focusIn(HWND window);
 std::string keyName(std::initializer_list<WORD> chord);
+// Moves the mouse to `screen` and presses and releases its left button there.
+void clickAt(POINT screen);
 
 }  // namespace ardel::wintest

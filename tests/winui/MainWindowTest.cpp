@@ -157,6 +157,21 @@ TEST_F(Win32MainWindow, ARunClosesUpdateThePortBoxAndTheFileActions) {
     EXPECT_EQ(SendMessageW(w.ProgressBar1, PBM_GETPOS, 0, 0), 0);
 }
 
+// The button row stays as it is when a run starts.
+TEST_F(Win32MainWindow, CancelTakesExactlyClosesPlace) {
+    world.ports = {"COM9"};
+    TfrmMain& w = open();
+    const RECT close = inPanel(w.btnClose);
+    click(id::btnProg);
+    ASSERT_TRUE(shown(w.btnCancel));
+    EXPECT_FALSE(shown(w.btnClose));
+    const RECT cancel = inPanel(w.btnCancel);
+    EXPECT_EQ(cancel.left, close.left);
+    EXPECT_EQ(cancel.top, close.top);
+    EXPECT_EQ(cancel.right, close.right);
+    EXPECT_EQ(cancel.bottom, close.bottom);
+}
+
 TEST_F(Win32MainWindow, PortBoxOffersTheServicesPorts) {
     world.ports = {"COM3", "COM4"};
     TfrmMain& w = open();

@@ -43,16 +43,19 @@ void note(const std::string& text) {
     std::fflush(stdout);
 }
 
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit, const std::string& what) {
+bool holdsWithin(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            fail("timed out waiting for " + what);
-            return false;
-        }
+        if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(20ms);
     }
     return true;
+}
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit, const std::string& what) {
+    if (holdsWithin(condition, limit)) return true;
+    fail("timed out waiting for " + what);
+    return false;
 }
 
 namespace {

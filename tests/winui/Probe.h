@@ -26,6 +26,8 @@ std::string narrow(const std::wstring& text);
 // Polls `condition` every 20 ms until it holds or `limit` passes; false (and a failure named
 // `what`) on time-out.
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit, const std::string& what);
+// The same without the failure, for a step that may be tried again.
+bool holdsWithin(const std::function<bool()>& condition, std::chrono::milliseconds limit);
 
 // The first visible top-level window of the process with that class (and caption, when given).
 HWND findTopWindow(DWORD processId, const wchar_t* className, const wchar_t* caption = nullptr);

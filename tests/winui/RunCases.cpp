@@ -122,13 +122,14 @@ namespace {
 // the worker without answering would hold up a probe for the rest of the logger's 300 ms.)
 constexpr auto kResponsive = 50ms;
 
-// Probes the window until it is gone; false when it once did not answer in time.
+// Probes the window until it is gone; false when it once did not answer in time while it was
+// still shown. Its destruction hides it first and may itself take longer under Wine.
 bool answersUntilGone(HWND window) {
     bool answered = true;
     while (IsWindow(window)) {
         DWORD_PTR result = 0;
         if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(kResponsive.count()), &result) &&
-            GetLastError() == ERROR_TIMEOUT && IsWindow(window))
+            GetLastError() == ERROR_TIMEOUT && IsWindow(window) && IsWindowVisible(window))
             answered = false;
         Sleep(5);
     }

@@ -85,6 +85,7 @@ private slots:
     void initTestCase();
     void mainWindowIsScaledWithTheScreen();
     void logWindowDocksUnderTheMainWindow();
+    void logWindowRefusesTheClose_data();
     void logWindowRefusesTheClose();
     void informationBoxSitsInTheLowerPartOfTheMainWindow();
     void overviewHasTheMainWindowsTopAndHeight();
@@ -137,7 +138,15 @@ void DesktopWindowTest::logWindowDocksUnderTheMainWindow() {
     QVERIFY2(logDocked(h), rects(outerOnScreen(h.main()), outerOnScreen(h.log())));
 }
 
+void DesktopWindowTest::logWindowRefusesTheClose_data() {
+    QTest::addColumn<bool>("altF4");
+    QTest::newRow("asked to close (task bar)") << false;
+    QTest::newRow("Alt+F4 on the log window") << true;
+}
+
+// Only the main window shows and hides the log window: a close that arrives is refused.
 void DesktopWindowTest::logWindowRefusesTheClose() {
+    QFETCH(bool, altF4);
     WindowHarness h(internal());
     h.showAndSettle();
     QVERIFY(waitFramed(h.log(), kSettleMs));
@@ -151,7 +160,13 @@ void DesktopWindowTest::logWindowRefusesTheClose() {
         }
     } spy(closeArrived);
     h.log().installEventFilter(&spy);
-    requestCloseThroughWindowManager(h.log());
+    if (altF4) {
+        // Typed where the user types, into the active window; the window manager makes it a close.
+        QVERIFY(xdotool({"windowactivate", "--sync", windowIdText(h.log())}));
+        QVERIFY(xdotool({"key", "--clearmodifiers", "alt+F4"}));
+    } else {
+        requestCloseThroughWindowManager(h.log());
+    }
     QVERIFY(QTest::qWaitFor([&] { return closeArrived; }, kSettleMs));
     QCoreApplication::processEvents();
     QVERIFY(h.log().isVisible());

@@ -1,0 +1,42 @@
+// How the main window ends, decided once for the Qt and the Win32 window: closed by the user
+// (its close box, Alt+F4, "Close", Info -> "Exit"), or with the desktop session (log-off,
+// shut-down). Each window maps the answers onto its own calls.
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace ardel {
+
+class RunController;
+
+// How often a window that was closed during a run looks again whether the cancelled worker has
+// ended. A worker told to stop sees it within its cancel poll slice (timing::kCancelPollSlice,
+// 10 ms) or when the port read under way gives up; looking every two slices lets the window go
+// a moment after the worker without keeping a processor busy.
+inline constexpr std::chrono::milliseconds kCloseRetry{20};
+
+enum class CloseStep {
+    Refused,  // "No" to the close question: everything goes on
+    // Agreed, but the cancelled worker still closes its port: the window stays, closed to
+    // input and taking no more notifications, and asks again after kCloseRetry.
+    Wait,
+    Go,  // no worker left: the window goes
+};
+
+// A close request, and each look again while the window waits: the close question while a run
+// is active (asked once: after "Yes" no run is active any more), the run cancelled, and whether
+// the window may go, so that the program never ends under a running worker.
+CloseStep closeStep(RunController& controller);
+
+enum class SessionEndAnswer { Agree, Refuse };
+
+// The desktop session is about to end, which would end a run half-way and leave the logger
+// without firmware. It may end while no run is active (the wait before a restart counts as
+// active) and no worker is left, including one that was told to stop and still closes its
+// port. Otherwise the window refuses where the platform allows it: `leaveToRefuse` asks for that
+// leave (false: the platform allows no refusal). Asking may take a while, during which the run
+// can end; what holds after it counts.
+SessionEndAnswer answerSessionEnd(const RunController& controller, const std::function<bool()>& leaveToRefuse);
+
+}  // namespace ardel
