@@ -4,7 +4,8 @@ directly on the simulator and through its USB adapter at 1 and 16 ms, the best a
 exchange goes (bench/exchange_trace.cpp against the simulator's --answer-log), each with the CPUs
 quiet and with every CPU kept busy (benchlib.busy). With `before`, another build's ardel33-cli
 (or ardel-bench-exchanges) runs beside each measured one, at the same time and under the same
-load, for the figures before a change."""
+load, for the figures before a change: beside the traced update quiet and busy, and beside each
+paced update on the busy computer (a quiet row is one update alone)."""
 from concurrent.futures import ThreadPoolExecutor
 from contextlib import nullcontext
 
@@ -65,12 +66,12 @@ def measure_line(c, work, before=None, before_traced=None):
             log(f"{condition}: paced update, {what} (about nine minutes) ...")
             name = f"line-{condition}-{ms or 0}"
             jobs = [lambda n=name, m=ms: _cli_run(BIN / "ardel33-cli", n, m, c, work)]
-            if before:
+            if before and condition == "busy":  # a quiet row is one update alone
                 jobs.append(lambda n=name, m=ms: _cli_run(before, n + "-before", m, c, work))
             with _under(condition):
                 done = _side_by_side(jobs)
-            r["cli"][ms] = (done[0], done[1] if before else None)
-            log(f"  {paced.describe(done[0])}" + (f"; before: {paced.describe(done[1])}" if before else ""))
+            r["cli"][ms] = (done[0], done[1] if len(done) > 1 else None)
+            log(f"  {paced.describe(done[0])}" + (f"; before: {paced.describe(done[1])}" if len(done) > 1 else ""))
         log(f"{condition}: the best-case host (about nine minutes) ...")
         with _under(condition):
             r["best"] = _best_run(f"best-{condition}", work)
