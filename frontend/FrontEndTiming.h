@@ -18,4 +18,10 @@ constexpr auto kCliWorkerWait = std::chrono::minutes(1);
 // and a pause slice away (well under half a second): the rest is room for a busy machine.
 constexpr auto kCliExitWaitLimit = std::chrono::milliseconds(3000);
 
+// How often a window that was closed during a run looks again whether the cancelled worker has
+// ended. A worker told to stop sees it within its cancel poll slice (timing::kCancelPollSlice,
+// 10 ms) or when the port read under way gives up; looking every two slices lets the window go
+// a moment after the worker without keeping a processor busy.
+constexpr auto kCloseRetry = std::chrono::milliseconds(20);
+
 }  // namespace ardel::front_end_timing

@@ -3,23 +3,16 @@
 // shut-down). Each window maps the answers onto its own calls.
 #pragma once
 
-#include <chrono>
 #include <functional>
 
 namespace ardel {
 
 class RunController;
 
-// How often a window that was closed during a run looks again whether the cancelled worker has
-// ended. A worker told to stop sees it within its cancel poll slice (timing::kCancelPollSlice,
-// 10 ms) or when the port read under way gives up; looking every two slices lets the window go
-// a moment after the worker without keeping a processor busy.
-inline constexpr std::chrono::milliseconds kCloseRetry{20};
-
 enum class CloseStep {
     Refused,  // "No" to the close question: everything goes on
     // Agreed, but the cancelled worker still closes its port: the window stays, closed to
-    // input and taking no more notifications, and asks again after kCloseRetry.
+    // input and taking no more notifications, and asks again after front_end_timing::kCloseRetry.
     Wait,
     Go,  // no worker left: the window goes
 };

@@ -9,6 +9,7 @@
 #include <QSessionManager>
 #include <QTimer>
 
+#include "frontend/FrontEndTiming.h"
 #include "frontend/WindowEnd.h"
 #include "qtui/NotificationPoster.h"
 #include "qtui/uMain.h"
@@ -52,7 +53,7 @@ void TfrmMain::closeEvent(QCloseEvent* e) {
     FSink->detach();
     if (step == CloseStep::Wait) {
         setEnabled(false);
-        QTimer::singleShot(kCloseRetry, this, &QWidget::close);
+        QTimer::singleShot(front_end_timing::kCloseRetry, this, &QWidget::close);
     } else if (FProtocol) {
         FProtocol->hide();
     }

@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include "frontend/FrontEndTiming.h"
 #include "frontend/WindowEnd.h"
 #include "winui/ControlIds.h"
 #include "winui/FrameBounds.h"
@@ -60,7 +61,7 @@ void TfrmMain::FormCloseQuery() {
         return;
     }
     EnableWindow(FHandle, FALSE);
-    SetTimer(FHandle, kCloseTimer, static_cast<UINT>(kCloseRetry.count()), nullptr);
+    SetTimer(FHandle, kCloseTimer, static_cast<UINT>(front_end_timing::kCloseRetry.count()), nullptr);
 }
 
 // WM_QUERYENDSESSION: a refusal can always be given; Windows shows the reason that setRunning
