@@ -63,6 +63,43 @@ bool takeRecordsOption(const std::vector<std::string>& args, size_t& i, CliOptio
     return true;
 }
 
+// The service bench's options; false for any other argument.
+bool takeWatchOption(const std::vector<std::string>& args, size_t& i, CliOptions& o) {
+    std::string value;
+    if (takeValue(args, i, "--watch-dir", value)) {
+        if (value.empty()) throw UsageError("--watch-dir needs a folder");
+        o.watchDir = value;
+    } else if (takeValue(args, i, "--jobs", value, "-j")) {
+        o.jobs = parseCount(value, "--jobs");
+        if (*o.jobs == 0) throw UsageError("--jobs needs 1 or more");
+    } else if (args[i] == "--watch") {
+        o.watch = true;
+    } else if (args[i] == "--skip-current") {
+        o.skipCurrent = true;
+    } else if (args[i] == "--keep-open") {
+        o.keepOpen = true;
+    } else if (args[i] == "--control-stdin") {
+        o.controlStdin = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void checkWatchOptions(const CliOptions& o) {
+    const bool bench = o.watch || !o.watchDir.empty();
+    if (o.watch && !o.watchDir.empty()) throw UsageError("--watch and --watch-dir exclude each other");
+    if (o.allPorts && !o.listPorts && !o.watch) throw UsageError("--all goes with --list-ports or --watch");
+    if (!bench) {
+        if (o.jobs) throw UsageError("--jobs goes with --watch or --watch-dir");
+        if (o.keepOpen) throw UsageError("--keep-open goes with --watch or --watch-dir");
+        return;
+    }
+    if (!o.port.empty()) throw UsageError("--watch takes every port it finds: leave out --port");
+    if (o.listPorts || o.showImages || !o.recordsExport.empty() || o.controlStdin)
+        throw UsageError("--watch is an update of its own: it goes with the run options only");
+}
+
 void checkRecordsOptions(const CliOptions& o) {
     if (o.noRecords && !o.records.empty()) throw UsageError("--records and --no-records exclude each other");
     if (o.recordsExport.empty()) {
@@ -89,6 +126,7 @@ CliOptions parseArguments(const std::vector<std::string>& args) {
             o.file = value;
         } else if (takeValue(args, i, "--max-restarts", value)) {
             o.maxRestarts = parseCount(value, "--max-restarts");
+        } else if (takeWatchOption(args, i, o)) {
         } else if (takeRecordsOption(args, i, o)) {
         } else if (arg == "--read-info-only") {
             o.readInfoOnly = true;
@@ -112,7 +150,7 @@ CliOptions parseArguments(const std::vector<std::string>& args) {
             o.items.push_back(arg);
         }
     }
-    if (o.allPorts && !o.listPorts) throw UsageError("--all goes with --list-ports");
+    checkWatchOptions(o);
     if (o.quiet && o.json) throw UsageError("--quiet and --json exclude each other");
     checkRecordsOptions(o);
     return o;
@@ -121,6 +159,7 @@ CliOptions parseArguments(const std::vector<std::string>& args) {
 std::string usageText() {
     return "Usage: ardel33-cli --port NAME [--file UPDATEFILE] [--read-info-only] [--max-restarts N] [-q|--json] "
            "[--records FILE|--no-records] [--note TEXT] [ITEM...]\n"
+           "   or: ardel33-cli --watch [--all] | --watch-dir DIR [--jobs N] [--skip-current] [--keep-open] [RUN OPTION...]\n"
            "   or: ardel33-cli --show-images [--file UPDATEFILE]\n"
            "   or: ardel33-cli --list-ports [--all]\n"
            "   or: ardel33-cli --records-export csv|json [--since DATE] [--records FILE] [--separator ';']\n"
@@ -136,7 +175,15 @@ std::string usageText() {
            "  --json              print one JSON object per line for each event instead of log lines\n"
            "  --show-images       print the firmware the program can install\n"
            "  --list-ports        print the USB-serial ports the window would offer, one per line\n"
-           "  --all               with --list-ports: every serial port, described; * marks those offered\n"
+           "  --all               with --list-ports: every serial port, described; * marks those offered;\n"
+           "                      with --watch: every serial port, not only those offered\n"
+           "  --skip-current      leave a logger that already runs the firmware to install as it is\n"
+           "  --watch             the service bench: update every logger as it is plugged in, several at\n"
+           "                      once, until Ctrl+C (a second Ctrl+C cancels the running updates)\n"
+           "  --watch-dir DIR     the same for the serial ports that the entries of folder DIR link to\n"
+           "  -j, --jobs N        with --watch: at most N updates at once (default: all)\n"
+           "  --keep-open         with --watch: wait for a key before ending (in a window of its own)\n"
+           "  --control-stdin     a run of the bench: \"cancel\" on stdin cancels it\n"
            "  -h, --help          print this text\n"
            "  -V, --version       print the program version and the firmware it carries\n"
            "  --records FILE      keep the service records in FILE (default: the setting records, else\n"
@@ -150,6 +197,8 @@ std::string usageText() {
            "  ITEM                key:value items: mf:+ mf:-, and in internal mode cc:- cf:- cp:-\n"
            "\n"
            "On a terminal a progress bar on stderr replaces the \"Progress N%\" lines; on a pipe they stay.\n"
+           "With --watch the run options (--file, --read-info-only, --max-restarts, default 2, --records,\n"
+           "--no-records, --note, --json, --quiet and the items) apply to every update of the bench.\n"
            "\n"
            "Exit status:\n" +
            exitStatusHelp();

@@ -15,7 +15,14 @@ struct CliOptions {
     std::optional<int> maxRestarts;  // --max-restarts; empty: no bound, as in the window
     bool showImages = false;
     bool listPorts = false;
-    bool allPorts = false;  // --all with --list-ports: every serial port, described
+    bool allPorts = false;  // --all with --list-ports or --watch: every serial port
+    bool skipCurrent = false;  // --skip-current: a logger that runs the image already is left as it is
+    // The service bench: --watch (the adapters the port list offers) or --watch-dir DIR.
+    bool watch = false;
+    std::string watchDir;
+    std::optional<int> jobs;  // --jobs N: runs at once; empty: all
+    bool keepOpen = false;    // --keep-open: the window stays until a key is pressed
+    bool controlStdin = false;  // --control-stdin: a run of the bench, told to cancel on stdin
     bool quiet = false;     // --quiet, -q: only the line that ends the run
     bool json = false;      // --json: one JSON object per line for each event
     bool help = false;

@@ -15,6 +15,8 @@
 #include "RecordsCommand.h"
 #include "TextView.h"
 #include "ShowImages.h"
+#include "StdinControl.h"
+#include "servicebench/ServiceBench.h"
 #include "frontend/ProgramVersion.h"
 #include "frontend/UsageHint.h"
 #include "frontend/uWinTools1V4.h"
@@ -72,6 +74,7 @@ int update(const CliOptions& o, const StartupSettings& settings) {
     if (run.port.empty()) return usageError("no port given (--port NAME)");
     run.startup = settings;
     run.readInfoOnly = o.readInfoOnly && settings.ReadInfoAllowed;
+    run.startup.options.SkipCurrent = o.skipCurrent;
     run.maxRestarts = o.maxRestarts;
     run.records = recordsOf(o, settings);
 
@@ -83,6 +86,7 @@ int update(const CliOptions& o, const StartupSettings& settings) {
         return kExitUsage;
     }
     installCancelSignals();
+    if (o.controlStdin) takeCancelFromStdin();
     return cli.run();
 }
 
@@ -109,6 +113,7 @@ int runCli(const std::vector<std::string>& arguments) {
     if (!o.recordsExport.empty()) return exportRecords(o);
     if (o.showImages) return showImages(o);
     if (o.listPorts) return listPorts(o.allPorts);
+    if (o.watch || !o.watchDir.empty()) return bench::watch(o);
     return update(o, settings);
 }
 

@@ -20,7 +20,8 @@ std::string exitStatusHelp() {
     std::string text =
         helpLine(kExitCompleted, "the update completed") +
         helpLine(kExitFatal, std::string("an unexpected failure (\"") + kFatalText + "\")") +
-        helpLine(kExitUsage, "wrong use: an unknown option, a missing port, an update file or records file that cannot be used");
+        helpLine(kExitUsage, "wrong use: an unknown option, a missing port, an update file or records file that cannot be used") +
+        helpLine(kExitBenchFailures, "--watch: an update the bench ran did not succeed");
     for (const OutcomeRow& row : outcomeRows()) text += helpLine(row.code, row.meaning);
     return text;
 }

@@ -8,6 +8,7 @@
 namespace ardel::cli {
 
 constexpr int kExitUsage = 2;
+constexpr int kExitBenchFailures = 3;  // --watch: an update the bench ran did not succeed
 
 // What each exit status means, one "  N  words" line each, for --help.
 std::string exitStatusHelp();

@@ -24,13 +24,14 @@ void emit(std::FILE* out, const json& event) {
     std::fflush(out);
 }
 
-const char* endingName(RunResult::Ending e) {
-    switch (e) {
+const char* endingName(const RunResult& result) {
+    switch (result.ending) {
         case RunResult::Ending::Completed: return "completed";
         case RunResult::Ending::RestartsExhausted: return "gave-up";
         case RunResult::Ending::Failed: break;
     }
-    return "failed";
+    const OutcomeRow* row = findOutcome(result.outcome);
+    return row && row->ending ? row->ending : "failed";
 }
 
 template <typename T>
@@ -101,7 +102,7 @@ void JsonView::recordNotWritten(const std::string& reason) {
 
 void JsonView::finished(const RunResult& result, int exitStatus) {
     emit(FOut, {{"event", "outcome"},
-                {"ending", endingName(result.ending)},
+                {"ending", endingName(result)},
                 {"code", result.outcome},
                 {"text", result.text},
                 {"exit_status", exitStatus}});

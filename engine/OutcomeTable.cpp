@@ -37,6 +37,10 @@ constexpr OutcomeRow kRows[] = {
      nullptr, "no firmware image matches the logger"},
     {outcome::kReadInfoOnly, "Only read update info!", kEverywhere, nullptr,
      "the device information was read (--read-info-only)"},
+    // The class name and the version of the image the logger already runs.
+    {outcome::kAlreadyCurrent, "Logger already runs %s V%d.%.2d: not updated.", kEverywhere, nullptr,
+     "the logger already runs the firmware to install (--skip-current): not updated", OutcomeRow::Fill::Image,
+     "current"},
 };
 
 }  // namespace

@@ -24,6 +24,10 @@ struct OutcomeRow {
     const char* restartCause;
     // The exit status in the words of the command line's --help.
     const char* meaning;
+    // What "%s" and the numbers after it in `text` stand for.
+    enum class Fill { PortName, Image } fill = Fill::PortName;
+    // The command line's word for how a run with this outcome ended, where it is not "failed".
+    const char* ending = nullptr;
 };
 
 // What a run that fails with a code without a text of its own shows, on every channel.

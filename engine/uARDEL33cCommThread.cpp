@@ -61,10 +61,35 @@ TARDEL33cCommThread::Identity TARDEL33cCommThread::enterBootloader() {
         post(note::kVersion, id.version);
         if (bootloaderGeneration(id.deviceClass) != 0) return id;
         if (options().CheckDeviceClass && id.deviceClass != kServedClass) throw EArdel(outcome::kNotServed);
+        if (attempt == 1 && runsImageAlready(id)) throw EArdel(outcome::kAlreadyCurrent);
         if (attempt == kMaxEnterAttempts) throw EArdel(outcome::kNotServed);
         sendCommand(false, command::kEnterBootloader, kEnterBootloaderGuard);
         pause(timing::kAfterEnterBootloader);
     }
+}
+
+// Whether the application is the image a run would install, decided from its identify answer:
+// before the logger is put into its bootloader, which it leaves only through a programming. The
+// bootloader's information, by which a run chooses among images, is not read then, so every
+// candidate of the application's class must have its version. SelectedImage names the image for
+// the outcome's text.
+bool TARDEL33cCommThread::runsImageAlready(const Identity& application) {
+    if (!options().SkipCurrent || options().ReadInfoOnly) return false;
+    ImageStore& s = store();
+    const bool fileImage = s.SelectedImage == 0;
+    const int first = fileImage ? 0 : 1;
+    const int lastCandidate = fileImage ? 0 : ImageStore::imageCount();
+    int same = -1;
+    for (int i = first; i <= lastCandidate; ++i) {
+        const TBl3FileHeader h = s.getImageHeader(i);
+        if (h.ardel_class != application.deviceClass) continue;
+        if (makeWord(static_cast<uint8_t>(h.ardel_verH), static_cast<uint8_t>(h.ardel_verL)) != application.version)
+            return false;
+        if (same < 0) same = i;
+    }
+    if (same < 0) return false;
+    s.SelectedImage = same;
+    return true;
 }
 
 TARDEL33cCommThread::DeviceInfo TARDEL33cCommThread::readDeviceInfo(int generation) {

@@ -29,6 +29,7 @@ private:
 
     Identity identify();
     Identity enterBootloader();                                              // phase A
+    bool runsImageAlready(const Identity& application);                       // SkipCurrent
     DeviceInfo readDeviceInfo(int generation);                               // phase B
     TBl3FileHeader chooseImage(const DeviceInfo& device, uint16_t version);  // phase C
     int checkImage();                                                        // phase D: index of the end line

@@ -20,6 +20,7 @@ constexpr int kWrongClassAfterRestart = 45;
 constexpr int kInvalidInfoAnswer = 46;
 constexpr int kNoMatchingImage = 47;
 constexpr int kReadInfoOnly = 70;
+constexpr int kAlreadyCurrent = 71;  // --skip-current: the logger runs the image already
 }  // namespace outcome
 
 class EArdel : public std::runtime_error {

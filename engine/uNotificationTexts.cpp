@@ -55,11 +55,17 @@ std::string withPort(std::string text, const std::string& port) {
     return text;
 }
 
+std::string outcomeText(const OutcomeRow& row, const NotificationContext& ctx) {
+    if (row.fill == OutcomeRow::Fill::PortName) return withPort(row.text, ctx.portText);
+    const TBl3FileHeader h = headerOf(ctx, ctx.selectedImage);
+    return format(row.text, classToText(h.ardel_class, h.ardel_print).c_str(), h.ardel_verH, h.ardel_verL);
+}
+
 Reaction describeOutcome(int code, const NotificationContext& ctx) {
     const OutcomeRow* row = findOutcome(code);
     if (!row || !row->text) return on({kLog, kStatus, kMessage}, kFatalText, Effect::IdleAndBeepFirst);
     Reaction r;
-    const std::string text = withPort(row->text, ctx.portText);
+    const std::string text = outcomeText(*row, ctx);
     if (row->channels.log) r.texts.push_back({kLog, text});
     if (row->channels.status) r.texts.push_back({kStatus, text});
     if (row->channels.message) r.texts.push_back({kMessage, text});

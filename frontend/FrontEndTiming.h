@@ -24,4 +24,25 @@ constexpr auto kCliExitWaitLimit = std::chrono::milliseconds(3000);
 // a moment after the worker without keeping a processor busy.
 constexpr auto kCloseRetry = std::chrono::milliseconds(20);
 
+// The service bench (ardel33-cli --watch). An idle port is asked this often whether a logger
+// answers: two wake-up frames and an identify, about 0.2 s of the line (0.4 s when nothing
+// answers), so a logger put on the cable is found within about two seconds.
+constexpr auto kBenchProbeEvery = std::chrono::seconds(2);
+// A logger whose run has ended counts as taken off the cable once it has not answered for this
+// long: two probes missed in a row, so that one lost answer does not start a second run on it.
+constexpr auto kBenchLoggerGoneAfter = std::chrono::seconds(5);
+// A port that has just appeared may refuse to open for a moment: udev sets its owner and mode
+// after the node exists, and ModemManager or brltty may hold it in its first seconds. The open is
+// tried again after kBenchFirstOpenRetry, doubled after each refusal up to kBenchLongestOpenRetry,
+// for kBenchOpenPatience in all.
+constexpr auto kBenchOpenPatience = std::chrono::seconds(5);
+constexpr auto kBenchFirstOpenRetry = std::chrono::milliseconds(100);
+constexpr auto kBenchLongestOpenRetry = std::chrono::seconds(1);
+// brltty takes USB-serial adapters it mistakes for braille displays within seconds of their
+// arrival: a port that vanishes this soon while brltty runs is named as its doing.
+constexpr auto kBenchBrlttyVanish = std::chrono::seconds(10);
+// The live table is drawn again at most this often (a person reads it; unpaced runs would
+// otherwise redraw it for every progress step).
+constexpr auto kBenchRedrawEvery = std::chrono::milliseconds(200);
+
 }  // namespace ardel::front_end_timing

@@ -50,6 +50,7 @@ LoggerModel::LoggerModel(const SimOptions& options)
       bootloader_(options.startInBootloader),
       applicationValid_(!options.startInBootloader),
       appClass_(options.appClass),
+      appVersion_(options.appVersion),
       updateClass_(options.updateClass) {}
 
 Answer LoggerModel::handle(std::string_view item) {
@@ -73,7 +74,7 @@ bool LoggerModel::guardMatches(std::string_view frame) const {
 
 Answer LoggerModel::identifyAnswer() const {
     uint16_t cls = bootloader_ ? bootloaderClass(opt_.bootloaderGeneration) : appClass_;
-    uint16_t version = bootloader_ ? opt_.bootloaderVersion : opt_.appVersion;
+    uint16_t version = bootloader_ ? opt_.bootloaderVersion : appVersion_;
     CommandFrame f = {0x00, 0x00, hi(cls), lo(cls), hi(version), lo(version), 0x00, 0x00};
     f[7] = crc8(f.data(), kFrameSize - 1);
     return {Answer::Frame, std::string(f.begin(), f.end())};
@@ -154,6 +155,7 @@ void LoggerModel::restart() {
     if (!applicationValid_) return;  // no application to run: the bootloader stays
     bootloader_ = false;
     appClass_ = opt_.classAfterRestart.value_or(opt_.imageClass);
+    appVersion_ = opt_.imageVersion.value_or(appVersion_);
     updateClass_ = appClass_;
 }
 

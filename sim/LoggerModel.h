@@ -50,6 +50,7 @@ private:
     bool bootloader_;
     bool applicationValid_;
     uint16_t appClass_;
+    uint16_t appVersion_;
     uint16_t updateClass_;
     std::map<uint16_t, std::vector<uint8_t>> flash_;
     std::vector<uint16_t> programOrder_;

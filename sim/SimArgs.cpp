@@ -70,6 +70,7 @@ const std::map<std::string, Setter>& valueOptions() {
         {"--info", field(&SimOptions::info)},
         {"--update-class", field(&SimOptions::updateClass)},
         {"--image-class", field(&SimOptions::imageClass)},
+        {"--image-version", optionalField(&SimOptions::imageVersion)},
         {"--class-after-restart", optionalField(&SimOptions::classAfterRestart)},
         {"--restart-time", field(&SimOptions::restartMs)},
         {"--drop", fault(Fault::Drop)},
@@ -156,6 +157,7 @@ Identity:
   --update-class N        installed update class (26133)
   --start-in-bootloader   no valid application: the bootloader runs
   --image-class N         class of the application after programming (26133)
+  --image-version N       version of the application after programming (--app-version)
   --class-after-restart N run this class after programming instead
   --restart-time MS       deaf and silent this long after the finish request (0)
 

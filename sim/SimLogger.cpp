@@ -63,6 +63,7 @@ struct SimLogger::Impl {
 
     int wakeFd = -1;
     std::atomic<bool> stopping{false};
+    std::atomic<bool> offCable{false};
     std::thread thread;
 };
 
@@ -162,6 +163,7 @@ void SimLogger::Impl::readMaster(TimePoint now) {
 }
 
 void SimLogger::Impl::answer(const std::string& item, TimePoint now) {
+    if (offCable) return;
     const int n = exchange++;
     Answer a;
     {
@@ -245,5 +247,12 @@ bool SimLogger::hungUp() const {
 }
 
 void SimLogger::reconnect() { d->reconnect(); }
+
+void SimLogger::setOnCable(bool on) { d->offCable = !on; }
+
+void SimLogger::swapLogger() {
+    std::lock_guard lock(d->m);
+    d->model = LoggerModel(d->opt);
+}
 
 }  // namespace ardel::sim

@@ -41,6 +41,7 @@ struct SimOptions {
     uint16_t updateClass = 26133;    // stored low byte first in the update-information block
     bool startInBootloader = false;  // as left by an interrupted update: no valid application
     uint16_t imageClass = 26133;     // class of the application after a complete programming
+    std::optional<uint16_t> imageVersion;  // ... and its version; none: appVersion stays
 
     // Faults. Exchange n is the n-th item received (from 0, wake-up frames included).
     bool silent = false;  // never answers
@@ -89,6 +90,10 @@ public:
 
     // A fresh pty pair after a hang-up; the logger's state (flash, mode) stays.
     void reconnect();
+    // The logger taken off the cable (it hears and answers nothing; the port stays) and put on it
+    // again; swapLogger() puts another one there, as the options describe it, with an empty flash.
+    void setOnCable(bool on);
+    void swapLogger();
 
 private:
     struct Impl;
