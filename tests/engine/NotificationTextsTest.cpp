@@ -53,6 +53,8 @@ const std::vector<Row>& rows() {
         failed(46, "Aborted because the logger transmitted an invalid answer!"),
         failed(47, "There is no update available or the logger has another update ID!"),
         failed(70, "Only read update info!"),
+        failed(71, "Logger already runs ARDEL33 V3.80: not updated."),
+        {10, 71, 0, all("Logger already runs ARDEL35W V3.05: not updated."), Effect::IdleAndBeepFirst, 0},
         failed(0, "Fatal Exception has occurred!"),
         failed(30, "Fatal Exception has occurred!"),
         failed(-1, "Fatal Exception has occurred!"),

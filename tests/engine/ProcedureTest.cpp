@@ -243,6 +243,15 @@ const EarlyEnd kEarlyEnds[] = {
      join({kApplicationToBootloader, {{22, 15}, {23, 18}, {24, 0}, {25, 26133}, {27, 1}, {10, 47}}}), nullptr, true},
     {"OtherKnownPlatform", [](sim::SimOptions& s, RunOptions&) { s.platform = 14; },
      join({kApplicationToBootloader, {{22, 14}, {23, 19}, {24, 0}, {25, 26133}, {27, 1}, {10, 47}}}), nullptr, true},
+    // The logger runs the image already: left as it is, before the bootloader.
+    {"SkipCurrent", [](sim::SimOptions&, RunOptions& r) { r.SkipCurrent = true; },
+     {{20, 26133}, {21, 0x0350}, {10, 71}}, nullptr, false},
+    {"SkipCurrentReadsTheInformationWhenAskedTo",
+     [](sim::SimOptions&, RunOptions& r) {
+         r.SkipCurrent = true;
+         r.ReadInfoOnly = true;
+     },
+     join({kApplicationToBootloader, kDeviceInfo, {{27, 1}, {10, 70}}}), nullptr, true},
     {"InfoRequestUnanswered",
      [](sim::SimOptions& s, RunOptions&) {
          s.startInBootloader = true;
@@ -269,6 +278,22 @@ TEST_P(EarlyEnds, NotificationsAndNothingProgrammed) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, EarlyEnds, ::testing::ValuesIn(kEarlyEnds),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Procedure, SkipCurrentNeverPutsACurrentLoggerIntoItsBootloader) {
+    runOptions.SkipCurrent = true;
+    run();
+    EXPECT_FALSE(received(kEnterFrame));
+    EXPECT_FALSE(logger->inBootloader());
+    EXPECT_EQ(store.SelectedImage, 1) << "the image it runs names the outcome's text";
+}
+
+TEST_F(Procedure, SkipCurrentUpdatesALoggerOfAnotherVersion) {
+    runOptions.SkipCurrent = true;
+    simOptions.appVersion = 0x0340;
+    run();
+    EXPECT_EQ(tail(2), (Sequence{{20, 26133}, {0, 0}}));
+    EXPECT_EQ(logger->programOrder().size(), EmbeddedLineCount - 1);
+}
 
 // The whole echo counts: other data, or the same data under another address (a well-formed
 // line with a correct checksum either way).

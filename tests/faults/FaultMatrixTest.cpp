@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "ImageChecks.h"
+#include "tests/common/ImageChecks.h"
 #include "ProcessResources.h"
 #include "Scenario.h"
 #include "WorkerRun.h"
@@ -25,6 +25,10 @@
 #include "sim/SimLogger.h"
 
 namespace ardel::faults {
+
+using test::embeddedImageLines;
+using test::flashDiffersFromImage;
+using test::vectorTableOutOfOrder;
 namespace {
 
 constexpr uint64_t kDefaultSeed = 20210504;

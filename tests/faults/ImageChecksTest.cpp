@@ -1,11 +1,15 @@
 // The matrix's own yardstick: the vector-table order check must reject what it is there for.
 #include <gtest/gtest.h>
 
-#include "ImageChecks.h"
+#include "tests/common/ImageChecks.h"
 #include "images/uFW_ARDEL33_V3_80_PF15_PR19_BL3_0.h"
 #include "link/uFlash.h"
 
 namespace ardel::faults {
+
+using test::embeddedImageLines;
+using test::flashDiffersFromImage;
+using test::vectorTableOutOfOrder;
 namespace {
 
 using Order = std::vector<uint16_t>;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "ImageChecks.h"
+#include "tests/common/ImageChecks.h"
 #include "WorkerRun.h"
 #include "engine/uExceptions1V0.h"
 #include "images/uFWVersions.h"
@@ -13,6 +13,10 @@
 #include "sim/SimLogger.h"
 
 namespace ardel::faults {
+
+using test::embeddedImageLines;
+using test::flashDiffersFromImage;
+using test::vectorTableOutOfOrder;
 namespace {
 
 using Trigger = bool (*)(const Posted&, const sim::SimLogger&);

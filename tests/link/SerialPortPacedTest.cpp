@@ -234,7 +234,9 @@ TEST(PacedSignalTest, ASignalDuringTheSleepChangesNothing) {
 
     EXPECT_EQ(signalsSeen.load(), 1);
     EXPECT_TRUE(e.ok);
-    if (e.cameInTime) EXPECT_EQ(e.answer, dataLine(0x0202));
+    if (e.cameInTime) {
+        EXPECT_EQ(e.answer, dataLine(0x0202));
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "ImageChecks.h"
+#include "tests/common/ImageChecks.h"
 
 #include <algorithm>
 #include <set>
@@ -7,7 +7,7 @@
 #include "link/uFlash.h"
 #include "sim/SimLogger.h"
 
-namespace ardel::faults {
+namespace ardel::test {
 
 namespace {
 
@@ -60,4 +60,4 @@ std::string vectorTableOutOfOrder(const std::vector<uint16_t>& order) {
     return {};
 }
 
-}  // namespace ardel::faults
+}  // namespace ardel::test

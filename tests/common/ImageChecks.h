@@ -9,7 +9,7 @@ namespace ardel::sim {
 class SimLogger;
 }
 
-namespace ardel::faults {
+namespace ardel::test {
 
 // The lines of embedded image 1, the end record included.
 const std::vector<std::string>& embeddedImageLines();
@@ -22,4 +22,4 @@ std::string flashDiffersFromImage(const sim::SimLogger& logger, const std::vecto
 // other block of the image and nothing else followed it; otherwise what went wrong.
 std::string vectorTableOutOfOrder(const std::vector<uint16_t>& programOrder);
 
-}  // namespace ardel::faults
+}  // namespace ardel::test
