@@ -36,27 +36,6 @@ std::string numberText(const json& value, char separator) {
     return out;
 }
 
-// "a.b" is the field b of the object a.
-std::string fieldText(const json& fields, const std::string& name, char separator) {
-    std::string pointer = "/" + name;
-    for (char& c : pointer)
-        if (c == '.') c = '/';
-    const json::json_pointer at(pointer);
-    if (!fields.contains(at)) return {};
-    const json& value = fields.at(at);
-    if (value.is_null()) return {};
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
-    if (value.is_number()) return numberText(value, separator);
-    return value.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-std::string localText(const json& fields, const std::string& name) {
-    const std::string utc = fieldText(fields, name, ',');
-    const std::optional<RecordTime> t = parseUtcTimestamp(utc);
-    return t ? localTimestamp(*t) : std::string();
-}
-
 // Quoted when it holds the separator, a quote or a line break; quotes inside doubled.
 std::string csvField(const std::string& text, char separator) {
     if (text.find_first_of(std::string("\"\r\n") + separator) == std::string::npos) return text;
@@ -79,13 +58,33 @@ void appendRow(std::string& out, const std::vector<std::string>& cells, char sep
 std::vector<std::string> rowOf(const json& fields, char separator) {
     std::vector<std::string> cells;
     for (const std::string& name : recordFieldNames()) {
-        cells.push_back(fieldText(fields, name, separator));
-        if (isTimeField(name)) cells.push_back(localText(fields, name));
+        cells.push_back(recordFieldText(fields, name, separator));
+        if (isTimeField(name)) cells.push_back(recordLocalTime(fields, name));
     }
     return cells;
 }
 
 }  // namespace
+
+// "a.b" is the field b of the object a.
+std::string recordFieldText(const json& fields, const std::string& name, char separator) {
+    std::string pointer = "/" + name;
+    for (char& c : pointer)
+        if (c == '.') c = '/';
+    const json::json_pointer at(pointer);
+    if (!fields.contains(at)) return {};
+    const json& value = fields.at(at);
+    if (value.is_null()) return {};
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
+    if (value.is_number()) return numberText(value, separator);
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string recordLocalTime(const json& fields, const std::string& name) {
+    const std::optional<RecordTime> t = parseUtcTimestamp(recordFieldText(fields, name));
+    return t ? localTimestamp(*t) : std::string();
+}
 
 std::vector<StoredRecord> recordsSince(const std::vector<StoredRecord>& records, std::optional<RecordTime> since) {
     std::vector<StoredRecord> kept;
