@@ -135,7 +135,9 @@ inline constexpr int kClientExtra = 30;  // beyond the columns' sum
 
 // TfrmRecords, the service records of this computer: the list over a panel with "Save as CSV..."
 // and, beside it, the line that says where the records come from and what the list leaves out.
-// At the main window's top left, like the overview; the columns as wide as their contents.
+// At the main window's top left, like the overview, but wider than the main window: moved left
+// and up as far as it takes to stay on the screen (keptOnScreen). The columns as wide as their
+// contents.
 namespace records_table {
 inline constexpr FormFace kFace{"Service records", "MS Sans Serif", 10};
 inline constexpr int kClientWidth = 900;
@@ -148,6 +150,14 @@ inline constexpr int kStatusLeft = 143;
 inline constexpr int kStatusMargin = 13;
 inline constexpr int kColumnExtra = 5;  // beyond the wider of header and contents
 inline constexpr char kSuggestedFileName[] = "records.csv";
+
+// `wanted` moved, not resized, so that its right and bottom edges stay on `screen` (its work
+// area); a window larger than the screen keeps its top left on it.
+constexpr WindowRect keptOnScreen(const WindowRect& wanted, const WindowRect& screen) {
+    const int left = std::max(screen.left, std::min(wanted.left, screen.left + screen.width - wanted.width));
+    const int top = std::max(screen.top, std::min(wanted.top, screen.top + screen.height - wanted.height));
+    return {left, top, wanted.width, wanted.height};
+}
 }  // namespace records_table
 
 }  // namespace ardel::form_design

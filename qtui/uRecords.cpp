@@ -1,10 +1,13 @@
 #include "qtui/uRecords.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "qtui/DesignScale.h"
 #include "qtui/ReportList.h"
@@ -70,7 +73,18 @@ int TfrmRecords::Execute(int ALeft, int ATop, const std::string& recordsFile, Re
 void TfrmRecords::btnSaveClick() { saveRecordsClicked(FTable.records, FSaving); }
 
 void TfrmRecords::place() {
-    if (FPlaced) placeFrame(*this, FTopLeft, scaled(QSize(kClientWidth, kClientHeight)));
+    if (!FPlaced) return;
+    const QSize client = scaled(QSize(kClientWidth, kClientHeight));
+    // A native window made before the modal show would not take the activation on every
+    // platform: until it exists, the frame counts as none (and the exposed form is placed again).
+    const QWindow* native = windowHandle();
+    const QSize outer = client + (native && native->handle() ? frameExtra(*this) : QSize());
+    const QScreen* at = QGuiApplication::screenAt(FTopLeft);
+    if (!at) at = QGuiApplication::primaryScreen();
+    const QRect screen = at ? at->availableGeometry() : QRect(FTopLeft, outer);
+    const form_design::WindowRect r = keptOnScreen({FTopLeft.x(), FTopLeft.y(), outer.width(), outer.height()},
+                                                   {screen.x(), screen.y(), screen.width(), screen.height()});
+    placeFrame(*this, QPoint(r.left, r.top), client);
 }
 
 }  // namespace ardel

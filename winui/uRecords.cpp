@@ -13,6 +13,14 @@ namespace {
 using namespace form_design::records_table;
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
+
+form_design::WindowRect workAreaAt(int x, int y) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(MonitorFromPoint({x, y}, MONITOR_DEFAULTTONEAREST), &info);
+    const RECT& w = info.rcWork;
+    return {w.left, w.top, w.right - w.left, w.bottom - w.top};
+}
 }  // namespace
 
 TfrmRecords::TfrmRecords(HWND mainWindow) : FOwner(mainWindow) {
@@ -34,7 +42,8 @@ void TfrmRecords::Execute(int ALeft, int ATop, const std::string& recordsFile, R
     sizeColumnsToContents(ListView1, kRecordsColumns, scaled(kColumnExtra, dpi));
     SetWindowTextW(lblStatus, toWide(FTable.status).c_str());
     const SIZE outer = outerSize(kStyle, kExStyle, false, scaled(kClientWidth, dpi), scaled(kClientHeight, dpi), dpi);
-    SetWindowPos(FHandle, nullptr, ALeft, ATop, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    const form_design::WindowRect r = keptOnScreen({ALeft, ATop, outer.cx, outer.cy}, workAreaAt(ALeft, ATop));
+    SetWindowPos(FHandle, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
     layoutChildren();
     SetFocus(ListView1);
     FDone = false;
