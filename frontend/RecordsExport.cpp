@@ -21,10 +21,6 @@ bool isTimeField(const std::string& name) {
     return false;
 }
 
-std::optional<RecordTime> startOf(const StoredRecord& r) {
-    return parseUtcTimestamp(r.fields["started"].get<std::string>());
-}
-
 std::string numberText(const json& value, char separator) {
     if (!value.is_number_float()) return value.dump();
     char text[32];
@@ -86,10 +82,14 @@ std::string recordLocalTime(const json& fields, const std::string& name) {
     return t ? localTimestamp(*t) : std::string();
 }
 
+std::optional<RecordTime> recordStart(const StoredRecord& r) {
+    return parseUtcTimestamp(r.fields["started"].get<std::string>());
+}
+
 std::vector<StoredRecord> recordsSince(const std::vector<StoredRecord>& records, std::optional<RecordTime> since) {
     std::vector<StoredRecord> kept;
     for (const StoredRecord& r : records) {
-        const std::optional<RecordTime> started = startOf(r);
+        const std::optional<RecordTime> started = recordStart(r);
         if (!since || (started && *started >= *since)) kept.push_back(r);
     }
     return kept;

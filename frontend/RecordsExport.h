@@ -12,6 +12,9 @@
 
 namespace ardel {
 
+// When the record's attempt started; none for a start that is no time.
+std::optional<RecordTime> recordStart(const StoredRecord& record);
+
 // The records that started at or after `since`; all without it.
 std::vector<StoredRecord> recordsSince(const std::vector<StoredRecord>& records, std::optional<RecordTime> since);
 

@@ -40,10 +40,6 @@ std::string oneLine(std::string text) {
     return text;
 }
 
-std::optional<RecordTime> startOf(const StoredRecord& r) {
-    return parseUtcTimestamp(recordFieldText(r.fields, "started"));
-}
-
 std::string countText(size_t n) { return std::to_string(n) + (n == 1 ? " record" : " records"); }
 
 }  // namespace
@@ -67,7 +63,7 @@ std::vector<RecordsRow> recordsRows(const std::vector<StoredRecord>& records) {
     // A record is written when its attempt ends: a long attempt comes after shorter ones that
     // started later, and several programs may share the file.
     std::stable_sort(newestFirst.begin(), newestFirst.end(),
-                     [](const StoredRecord* a, const StoredRecord* b) { return startOf(*a) > startOf(*b); });
+                     [](const StoredRecord* a, const StoredRecord* b) { return recordStart(*a) > recordStart(*b); });
     std::vector<RecordsRow> rows;
     for (const StoredRecord* r : newestFirst) rows.push_back(recordsRow(*r));
     return rows;

@@ -173,8 +173,7 @@ void TfrmMain::showPortBox(const PortBoxState& box) {
     }
 }
 
-void TfrmMain::setAuxiliaryWindows(TfrmInfo* info, TfrmProtocol* protocol, TfrmMessage* message,
-                                   TfrmRecords* records) {
+void TfrmMain::setAuxiliaryWindows(TfrmInfo* info, TfrmProtocol* protocol, TfrmMessage* message, TfrmRecords* records) {
     FInfo = info;
     FProtocol = protocol;
     FMessage = message;

@@ -185,8 +185,7 @@ void TfrmMain::centreOnScreen() {
     SetWindowPos(FHandle, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TfrmMain::setAuxiliaryWindows(TfrmInfo* info, TfrmProtocol* protocol, TfrmMessage* message,
-                                   TfrmRecords* records) {
+void TfrmMain::setAuxiliaryWindows(TfrmInfo* info, TfrmProtocol* protocol, TfrmMessage* message, TfrmRecords* records) {
     FInfo = info;
     FProtocol = protocol;
     FMessage = message;

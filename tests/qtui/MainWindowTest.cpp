@@ -515,8 +515,8 @@ void MainWindowTest::saveAsCsvWritesTheExportOrTellsWhy() {
     QFile file(saved);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll().toStdString(), recordsCsv(readRecords(home.file()).records));
-    QCOMPARE(h.messages,
-             QStringList{"The service records were not saved: cannot open \"" + unwritable + "\": No such file or directory"});
+    QCOMPARE(h.messages, QStringList{"The service records were not saved: cannot open \"" + unwritable +
+                                     "\": No such file or directory"});
     QVERIFY(stillShown);
     QVERIFY(h.recordsClosedByEsc);
 }

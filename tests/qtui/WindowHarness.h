@@ -67,7 +67,7 @@ public:
     int fileDialogs = 0;
     QList<QStringList> recordsRows;
     QString recordsStatus;
-    QStringList saveDialogs;      // the names each offered
+    QStringList saveDialogs;  // the names each offered
     bool recordsClosedByEsc = false;
     QStringList titles;
     QList<int> progress;

@@ -122,8 +122,7 @@ void checkRecord(const std::wstring& records, const std::wstring& file, const st
 void checkRecordsTable(Updater& app, const std::wstring& note) {
     command(app.main(), id::menInfoRecords);
     HWND table = nullptr;
-    if (!waitFor([&] { return (table = app.window(win::kRecordsClass)) != nullptr; }, 10s, "the records table"))
-        return;
+    if (!waitFor([&] { return (table = app.window(win::kRecordsClass)) != nullptr; }, 10s, "the records table")) return;
     checkEqual(textOf(table), L"Service records", "records table caption");
     const auto rows = listViewRows(findControl(table, id::ListView1), app.processId(), kRecordsColumns);
     check(rows.size() == 1, "the records table shows the update's record");

@@ -229,7 +229,8 @@ public:
     RecordsHome() {
         wchar_t temp[MAX_PATH] = {};
         GetTempPathW(MAX_PATH, temp);
-        FFolder = std::filesystem::path(temp) / (L"records-\u0141\u00f3d\u017a-" + std::to_wstring(GetCurrentProcessId()));
+        FFolder =
+            std::filesystem::path(temp) / (L"records-\u0141\u00f3d\u017a-" + std::to_wstring(GetCurrentProcessId()));
         std::filesystem::create_directories(FFolder / "ardel33-update");
         SetEnvironmentVariableW(L"LOCALAPPDATA", FFolder.c_str());
     }
@@ -358,8 +359,8 @@ TEST_F(Win32MainWindow, ServiceRecordsShowTheRecordsAndSaveTheirCsv) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][1], "COM7");  // the newer first
     EXPECT_EQ(rows[1][8], "label 4711 / \u0141\u00f3d\u017a");
-    EXPECT_EQ(status, "2 records in " + home.file() +
-                          "; skipped 1 line that is no whole service record (torn or foreign): 3");
+    EXPECT_EQ(status,
+              "2 records in " + home.file() + "; skipped 1 line that is no whole service record (torn or foreign): 3");
     EXPECT_EQ(focus, (Items{"list", "save", "list"}));
     EXPECT_EQ(world.saveDialogs, (Items{"records.csv", "records.csv"}));
     EXPECT_EQ(contentOf(saved), recordsCsv(readRecords(home.file()).records));
