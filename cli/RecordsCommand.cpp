@@ -1,8 +1,6 @@
 #include "RecordsCommand.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "BinaryOutput.h"
 #include "ExitStatus.h"
@@ -16,27 +14,13 @@ namespace {
 
 constexpr const char* kProgram = "ardel33-cli";
 
-std::string lineNumbers(const std::vector<size_t>& lines) {
-    std::string text;
-    for (size_t line : lines) text += (text.empty() ? "" : ", ") + std::to_string(line);
-    return text;
-}
-
 void warnSkipped(const std::string& file, const std::vector<size_t>& lines) {
-    if (lines.empty()) return;
-    std::fprintf(stderr, "%s: %s: skipped %s that %s no whole service record (torn or foreign): %s\n", kProgram,
-                 file.c_str(), lines.size() == 1 ? "line" : "lines", lines.size() == 1 ? "is" : "are",
-                 lineNumbers(lines).c_str());
-}
-
-bool exists(const std::string& file) {
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::path(std::u8string(file.begin(), file.end())), ec);
+    if (!lines.empty()) std::fprintf(stderr, "%s: %s: %s\n", kProgram, file.c_str(), skippedLinesText(lines).c_str());
 }
 
 // No records yet is an empty export, not a failure: scripts read the CSV header as before.
 std::optional<RecordsRead> readOrExplain(const std::string& file) {
-    if (!exists(file)) {
+    if (!recordsFileExists(file)) {
         std::fprintf(stderr, "%s: no service records yet in %s\n", kProgram, file.c_str());
         return RecordsRead{};
     }

@@ -1,4 +1,4 @@
-// The four forms as they were designed, for the Qt and the Win32 window alike: captions, texts,
+// The forms as they were designed, for the Qt and the Win32 window alike: captions, texts,
 // fonts, and places and sizes in design pixels (pixels of the 120 pixels-per-inch screen the
 // forms were laid out on); and the rule by which each window scales them to its screen.
 #pragma once
@@ -82,6 +82,7 @@ inline constexpr char kMenInfoText[] = "Info";
 inline constexpr char kMenInfoCaption[] = "Info v" ARDEL_VERSION_DATE;  // set by FormCreate
 inline constexpr char kMenInfoFirmwareText[] = "Firmware";
 inline constexpr char kMenInfoFileText[] = "File version";
+inline constexpr char kMenInfoRecordsText[] = "Service records";
 inline constexpr char kMenFileExitText[] = "Exit";
 }  // namespace main_window
 
@@ -131,5 +132,32 @@ inline constexpr char kButton1Text[] = "OK";
 inline constexpr int kColumnExtra = 5;   // beyond the wider of header and contents
 inline constexpr int kClientExtra = 30;  // beyond the columns' sum
 }  // namespace overview
+
+// TfrmRecords, the service records of this computer: the list over a panel with "Save as CSV..."
+// and, beside it, the line that says where the records come from and what the list leaves out.
+// At the main window's top left, like the overview, but wider than the main window: moved left
+// and up as far as it takes to stay on the screen (keptOnScreen). The columns as wide as their
+// contents.
+namespace records_table {
+inline constexpr FormFace kFace{"Service records", "MS Sans Serif", 10};
+inline constexpr int kClientWidth = 900;
+inline constexpr int kClientHeight = 330;
+inline constexpr int kPanelHeight = 37;
+inline constexpr DesignRect kBtnSave{13, 7, 118, 24};
+inline constexpr char kBtnSaveText[] = "Save as CSV...";
+// From kStatusLeft to the panel's right edge less kStatusMargin; centred on the button.
+inline constexpr int kStatusLeft = 143;
+inline constexpr int kStatusMargin = 13;
+inline constexpr int kColumnExtra = 5;  // beyond the wider of header and contents
+inline constexpr char kSuggestedFileName[] = "records.csv";
+
+// `wanted` moved, not resized, so that its right and bottom edges stay on `screen` (its work
+// area); a window larger than the screen keeps its top left on it.
+constexpr WindowRect keptOnScreen(const WindowRect& wanted, const WindowRect& screen) {
+    const int left = std::max(screen.left, std::min(wanted.left, screen.left + screen.width - wanted.width));
+    const int top = std::max(screen.top, std::min(wanted.top, screen.top + screen.height - wanted.height));
+    return {left, top, wanted.width, wanted.height};
+}
+}  // namespace records_table
 
 }  // namespace ardel::form_design

@@ -23,6 +23,8 @@ struct MainServices {
     std::function<std::vector<std::string>()> listPorts;
     std::function<bool(const std::string& question)> ask;                  // Confirm / Yes / No
     std::function<std::string(const std::string& initialDir)> chooseFile;  // UTF-8; empty when cancelled
+    // The save dialog, offering `suggestedName`; UTF-8, empty when cancelled.
+    std::function<std::string(const std::string& suggestedName)> chooseSaveFile;
     std::function<bool()> applicationActive;
     ImageStore* store = nullptr;  // null: imageStore()
 };

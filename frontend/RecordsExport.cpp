@@ -21,10 +21,6 @@ bool isTimeField(const std::string& name) {
     return false;
 }
 
-std::optional<RecordTime> startOf(const StoredRecord& r) {
-    return parseUtcTimestamp(r.fields["started"].get<std::string>());
-}
-
 std::string numberText(const json& value, char separator) {
     if (!value.is_number_float()) return value.dump();
     char text[32];
@@ -34,27 +30,6 @@ std::string numberText(const json& value, char separator) {
         for (char& c : out)
             if (c == '.') c = ',';
     return out;
-}
-
-// "a.b" is the field b of the object a.
-std::string fieldText(const json& fields, const std::string& name, char separator) {
-    std::string pointer = "/" + name;
-    for (char& c : pointer)
-        if (c == '.') c = '/';
-    const json::json_pointer at(pointer);
-    if (!fields.contains(at)) return {};
-    const json& value = fields.at(at);
-    if (value.is_null()) return {};
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
-    if (value.is_number()) return numberText(value, separator);
-    return value.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-std::string localText(const json& fields, const std::string& name) {
-    const std::string utc = fieldText(fields, name, ',');
-    const std::optional<RecordTime> t = parseUtcTimestamp(utc);
-    return t ? localTimestamp(*t) : std::string();
 }
 
 // Quoted when it holds the separator, a quote or a line break; quotes inside doubled.
@@ -79,18 +54,42 @@ void appendRow(std::string& out, const std::vector<std::string>& cells, char sep
 std::vector<std::string> rowOf(const json& fields, char separator) {
     std::vector<std::string> cells;
     for (const std::string& name : recordFieldNames()) {
-        cells.push_back(fieldText(fields, name, separator));
-        if (isTimeField(name)) cells.push_back(localText(fields, name));
+        cells.push_back(recordFieldText(fields, name, separator));
+        if (isTimeField(name)) cells.push_back(recordLocalTime(fields, name));
     }
     return cells;
 }
 
 }  // namespace
 
+// "a.b" is the field b of the object a.
+std::string recordFieldText(const json& fields, const std::string& name, char separator) {
+    std::string pointer = "/" + name;
+    for (char& c : pointer)
+        if (c == '.') c = '/';
+    const json::json_pointer at(pointer);
+    if (!fields.contains(at)) return {};
+    const json& value = fields.at(at);
+    if (value.is_null()) return {};
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
+    if (value.is_number()) return numberText(value, separator);
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string recordLocalTime(const json& fields, const std::string& name) {
+    const std::optional<RecordTime> t = parseUtcTimestamp(recordFieldText(fields, name));
+    return t ? localTimestamp(*t) : std::string();
+}
+
+std::optional<RecordTime> recordStart(const StoredRecord& r) {
+    return parseUtcTimestamp(r.fields["started"].get<std::string>());
+}
+
 std::vector<StoredRecord> recordsSince(const std::vector<StoredRecord>& records, std::optional<RecordTime> since) {
     std::vector<StoredRecord> kept;
     for (const StoredRecord& r : records) {
-        const std::optional<RecordTime> started = startOf(r);
+        const std::optional<RecordTime> started = recordStart(r);
         if (!since || (started && *started >= *since)) kept.push_back(r);
     }
     return kept;

@@ -12,8 +12,17 @@
 
 namespace ardel {
 
+// When the record's attempt started; none for a start that is no time.
+std::optional<RecordTime> recordStart(const StoredRecord& record);
+
 // The records that started at or after `since`; all without it.
 std::vector<StoredRecord> recordsSince(const std::vector<StoredRecord>& records, std::optional<RecordTime> since);
+
+// A field of a record as text ("logger_before.version" is the field "version" of the object
+// "logger_before"); empty when it is null or missing. With ';' numbers take a decimal comma.
+std::string recordFieldText(const nlohmann::ordered_json& fields, const std::string& name, char separator = ',');
+// A time field ("started") in this computer's time zone; empty when it is no time.
+std::string recordLocalTime(const nlohmann::ordered_json& fields, const std::string& name);
 
 // The CSV columns: the record's fields, each time followed by its local time ("started_local").
 std::vector<std::string> csvColumns();

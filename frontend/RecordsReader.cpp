@@ -1,5 +1,8 @@
 #include "frontend/RecordsReader.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "images/InputFile.h"
 
 namespace ardel {
@@ -44,6 +47,23 @@ RecordsRead readRecords(const std::string& file) {
     char buffer[1 << 16];
     for (size_t n; (n = in.read(buffer, sizeof buffer)) > 0;) content.append(buffer, n);
     return parseRecords(content);
+}
+
+}  // namespace ardel
+
+namespace ardel {
+
+bool recordsFileExists(const std::string& file) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::path(std::u8string(file.begin(), file.end())), ec);
+}
+
+std::string skippedLinesText(const std::vector<size_t>& lines) {
+    std::string numbers;
+    for (size_t line : lines) numbers += (numbers.empty() ? "" : ", ") + std::to_string(line);
+    const bool one = lines.size() == 1;
+    return "skipped " + std::to_string(lines.size()) + (one ? " line that is" : " lines that are") +
+           " no whole service record (torn or foreign): " + numbers;
 }
 
 }  // namespace ardel

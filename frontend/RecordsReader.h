@@ -28,4 +28,10 @@ RecordsRead parseRecords(std::string_view content);
 // Throws InputError when the file cannot be read (the caller adds its name).
 RecordsRead readRecords(const std::string& file);
 
+// No records file yet is no failure: nothing has been recorded on this computer. UTF-8 name.
+bool recordsFileExists(const std::string& file);
+
+// "skipped 2 lines that are no whole service record (torn or foreign): 4, 7"
+std::string skippedLinesText(const std::vector<size_t>& lines);
+
 }  // namespace ardel

@@ -40,7 +40,8 @@ RunController::RunController(RunView& view, RunSetup setup)
       FSink(std::move(setup.sink)),
       FStore(setup.store ? *setup.store : imageStore()),
       FSettings(std::move(setup.settings)),
-      FPolicy(setup.policy) {
+      FPolicy(setup.policy),
+      FRecordsFile(setup.records.file) {
     if (!setup.records.file.empty()) FRecorder = std::make_unique<AttemptRecorder>(std::move(setup.records));
 }
 

@@ -58,6 +58,8 @@ public:
     // A run is active or a restart is pending.
     bool active() const { return FRunning || FRestartPending; }
     const RunResult& result() const { return FResult; }
+    // The records file this controller's attempts go to; empty: none.
+    const std::string& recordsFile() const { return FRecordsFile; }
 
     // The state after start-up: status "F" when the update clears measurements, idle.
     void showInitialState();
@@ -133,6 +135,7 @@ private:
     std::shared_ptr<std::optional<int>> FLatencyTimer;  // of the current run's adapter
     bool FLatencyTold = false;                          // since the user started the run
     std::unique_ptr<AttemptRecorder> FRecorder;         // null: no service records
+    std::string FRecordsFile;
     std::string FSourceFile;                            // the update file of the next run; empty: embedded
 };
 

@@ -38,6 +38,16 @@ std::string chooseUpdateFile(const std::string& initialDir) {
     return dialog.selectedFiles().constFirst().toStdString();
 }
 
+// Asks before replacing a file; "(*)" lets a name without ".csv" stand.
+std::string chooseCsvFile(const std::string& suggestedName) {
+    QFileDialog dialog(QApplication::activeWindow(), QString(), QString::fromStdString(suggestedName),
+                       "CSV files (*.csv);;All files (*)");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("csv");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
 std::vector<std::string> presentPorts() {
     std::vector<std::string> list;
     listComPorts(list);
@@ -55,6 +65,7 @@ MainServices defaultServices(int argc, char** argv) {
     s.listPorts = &presentPorts;
     s.ask = &askConfirm;
     s.chooseFile = &chooseUpdateFile;
+    s.chooseSaveFile = &chooseCsvFile;
     s.applicationActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
     s.store = &imageStore();
     return s;

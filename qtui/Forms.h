@@ -9,6 +9,7 @@
 #include "qtui/uInfo.h"
 #include "qtui/uMessage.h"
 #include "qtui/uProtocol.h"
+#include "qtui/uRecords.h"
 
 namespace ardel {
 
@@ -18,11 +19,12 @@ struct Forms {
     std::unique_ptr<TfrmInfo> frmInfo;
     std::unique_ptr<TfrmProtocol> frmProtocol;
     std::unique_ptr<TfrmMessage> frmMessage;
+    std::unique_ptr<TfrmRecords> frmRecords;
     std::unique_ptr<PortWatcher> portWatcher;
 };
 
 // The main window first (its FormCreate runs without the others), then the overview,
-// the log window and the information box; port changes go to the main window.
+// the log window, the information box and the service records' table; port changes go to the main window.
 Forms createForms(MainServices services, std::unique_ptr<PortWatcher> watcher);
 
 }  // namespace ardel

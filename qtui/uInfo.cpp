@@ -1,14 +1,13 @@
 #include "qtui/uInfo.h"
 
-#include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "images/ImageOverview.h"
 #include "images/uFWVersions.h"
 #include "qtui/DesignScale.h"
+#include "qtui/ReportList.h"
 #include "qtui/WindowFrame.h"
 
 namespace ardel {
@@ -23,17 +22,8 @@ TfrmInfo::TfrmInfo(ImageStore* store, QWidget* parent) : QDialog(parent), FStore
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(designFont(kFace));
 
-    ListView1 = new QTreeWidget(this);
+    ListView1 = createReportList(this, kOverviewTitles);
     ListView1->setObjectName("ListView1");
-    ListView1->setRootIsDecorated(false);
-    ListView1->setIndentation(0);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->header()->setSectionsClickable(false);
-    ListView1->header()->setStretchLastSection(false);
-    QStringList titles;
-    for (std::string_view t : kOverviewTitles) titles << QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
-    ListView1->setHeaderLabels(titles);
 
     auto* panel = new QWidget(this);
     panel->setObjectName("Panel1");
@@ -53,32 +43,9 @@ TfrmInfo::TfrmInfo(ImageStore* store, QWidget* parent) : QDialog(parent), FStore
     placeAgainWhenExposed(*this, [this] { place(); });
 }
 
-void TfrmInfo::fillRows() {
-    ListView1->clear();
-    for (const OverviewRow& row : overviewRowsOf(FStore)) {
-        auto* item = new QTreeWidgetItem(ListView1);
-        for (int c = 0; c < kOverviewColumns; ++c)
-            item->setText(c, QString::fromStdString(row[static_cast<size_t>(c)]));
-    }
-}
-
-int TfrmInfo::sizeColumns() {
-    ensurePolished();
-    int sum = 0;
-    for (int c = 0; c < kOverviewColumns; ++c) {
-        const int byHeader = ListView1->header()->sectionSizeHint(c);
-        ListView1->resizeColumnToContents(c);
-        const int byContents = ListView1->columnWidth(c);
-        const int width = std::max(byHeader, byContents) + scaled(kColumnExtra);
-        ListView1->setColumnWidth(c, width);
-        sum += width;
-    }
-    return sum;
-}
-
 int TfrmInfo::Execute(int ALeft, int ATop, int AHeight) {
-    fillRows();
-    FWidth = sizeColumns() + scaled(kClientExtra);
+    setReportRows(*ListView1, overviewRowsOf(FStore));
+    FWidth = sizeColumnsToContents(*ListView1, scaled(kColumnExtra)) + scaled(kClientExtra);
     FTopLeft = QPoint(ALeft, ATop);
     FOuterHeight = AHeight;
     place();

@@ -27,8 +27,6 @@ public:
     QPushButton* Button1 = nullptr;
 
 private:
-    void fillRows();
-    int sizeColumns();  // returns the sum of the widths
     void place();
 
     ImageStore& FStore;

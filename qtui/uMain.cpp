@@ -21,6 +21,7 @@
 #include "qtui/uInfo.h"
 #include "qtui/uMessage.h"
 #include "qtui/uProtocol.h"
+#include "qtui/uRecords.h"
 
 namespace ardel {
 
@@ -125,6 +126,8 @@ void TfrmMain::createMenu() {
     menInfoFirmware->setObjectName("menInfoFirmware");
     menInfoFile = menInfo->addAction(kMenInfoFileText, this, &TfrmMain::menInfoFileClick);
     menInfoFile->setObjectName("menInfoFile");
+    menInfoRecords = menInfo->addAction(kMenInfoRecordsText, this, &TfrmMain::menInfoRecordsClick);
+    menInfoRecords->setObjectName("menInfoRecords");
     menInfo->addSeparator();
     menFileExit = menInfo->addAction(kMenFileExitText, this, &TfrmMain::menFileExitClick);
     menFileExit->setObjectName("menFileExit");
@@ -170,10 +173,11 @@ void TfrmMain::showPortBox(const PortBoxState& box) {
     }
 }
 
-void TfrmMain::setAuxiliaryWindows(TfrmInfo* info, TfrmProtocol* protocol, TfrmMessage* message) {
+void TfrmMain::setAuxiliaryWindows(TfrmInfo* info, TfrmProtocol* protocol, TfrmMessage* message, TfrmRecords* records) {
     FInfo = info;
     FProtocol = protocol;
     FMessage = message;
+    FRecords = records;
 }
 
 void TfrmMain::showEvent(QShowEvent* e) {
@@ -217,6 +221,14 @@ void TfrmMain::menInfoFirmwareClick() {
     FInfo->Execute(g.left(), g.top(), g.height());
 }
 
+// The records file is read each time: other programs may have added records meanwhile.
+void TfrmMain::menInfoRecordsClick() {
+    if (!FRecords) return;
+    const QRect g = outerGeometry(*this);
+    FRecords->Execute(g.left(), g.top(), FController->recordsFile(),
+                      {FServices.chooseSaveFile, [this](const std::string& text) { showMessageBox(text); }});
+}
+
 QString TfrmMain::statusText() const { return StatusBar1Text->text(); }
 
 void TfrmMain::setStatus(const std::string& text) {
@@ -232,8 +244,12 @@ void TfrmMain::addLog(const std::string& text) {
 // A run can end while the window is minimized or behind others: the box comes where the
 // restored window will be, and the task bar asks for attention until the window is active.
 void TfrmMain::showInfo(const std::string& text) {
-    const QString shown = QString::fromStdString(text);
     QApplication::alert(this);
+    showMessageBox(text);
+}
+
+void TfrmMain::showMessageBox(const std::string& text) {
+    const QString shown = QString::fromStdString(text);
     if (FMessage) {
         const QRect g = restoredOuterGeometry(*this);
         FMessage->showMsg(shown, g.left(), g.top(), g.width(), g.height());

@@ -32,6 +32,7 @@ class QtNotificationSink;
 class TfrmInfo;
 class TfrmMessage;
 class TfrmProtocol;
+class TfrmRecords;
 
 class TfrmMain : public QMainWindow, private RunView, private MainFormSteps {
     Q_OBJECT
@@ -40,7 +41,7 @@ public:
     ~TfrmMain() override;
 
     // The auxiliary windows are created after this one; FormCreate runs without them.
-    void setAuxiliaryWindows(TfrmInfo* info, TfrmProtocol* protocol, TfrmMessage* message);
+    void setAuxiliaryWindows(TfrmInfo* info, TfrmProtocol* protocol, TfrmMessage* message, TfrmRecords* records);
 
     const StartupSettings& settings() const { return FController->settings(); }
     bool running() const { return FController->active(); }
@@ -60,6 +61,7 @@ public:
     QMenu* menInfo = nullptr;
     QAction* menInfoFirmware = nullptr;
     QAction* menInfoFile = nullptr;
+    QAction* menInfoRecords = nullptr;
     QAction* menFileExit = nullptr;
 
 public slots:
@@ -85,6 +87,7 @@ private slots:
     void menInfoFirmwareClick();
     void btnFileClick();
     void menInfoFileClick();
+    void menInfoRecordsClick();
 
 private:
     void createControls();
@@ -115,6 +118,7 @@ private:
     bool readInfoOnly() const override;
 
     void dockLogWindow();
+    void showMessageBox(const std::string& text);  // over the window, without asking for attention
 
     MainServices FServices;
     std::shared_ptr<QtNotificationSink> FSink;
@@ -124,6 +128,7 @@ private:
     QPointer<TfrmInfo> FInfo;
     QPointer<TfrmProtocol> FProtocol;
     QPointer<TfrmMessage> FMessage;
+    QPointer<TfrmRecords> FRecords;
 
     QTimer FSingleShot;
     bool FIdleScheduled = false;

@@ -9,6 +9,7 @@ inline constexpr wchar_t kMainClass[] = L"TfrmMain";
 inline constexpr wchar_t kProtocolClass[] = L"TfrmProtocol";
 inline constexpr wchar_t kMessageClass[] = L"TfrmMessage";
 inline constexpr wchar_t kInfoClass[] = L"TfrmInfo";
+inline constexpr wchar_t kRecordsClass[] = L"TfrmRecords";
 
 // The worker's notification: code in wParam, value in lParam. From the application's own range
 // (WM_APP + 1): WM_USER and the numbers above it are the dialog manager's (DM_GETDEFID is
@@ -34,10 +35,13 @@ constexpr int StatusBar1 = 110;
 constexpr int menInfoFirmware = 200;
 constexpr int menInfoFile = 201;
 constexpr int menFileExit = 202;
-// Log window, information box, overview.
+constexpr int menInfoRecords = 203;
+// Log window, information box, overview, service records.
 constexpr int Memo1 = 300;
 constexpr int ListView1 = 301;
 constexpr int BottomPanel = 302;
+constexpr int btnSave = 303;
+constexpr int lblStatus = 304;
 constexpr int Button1 = 1;  // IDOK: Enter in the box presses it
 // The confirmation question's buttons.
 constexpr int Yes = 6;  // IDYES

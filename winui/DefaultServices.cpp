@@ -11,6 +11,7 @@
 #include "winui/Confirm.h"
 #include "winui/ControlIds.h"
 #include "winui/OpenDialog.h"
+#include "winui/SaveDialog.h"
 #include "winui/WideText.h"
 
 namespace ardel::win {
@@ -76,6 +77,11 @@ MainServices defaultServices() {
     s.ask = [](const std::string& question) { return askConfirm(mainWindow(), question); };
     s.chooseFile = [](const std::string& initialDir) {
         return fromWide(chooseUpdateFile(mainWindow(), toWide(initialDir)));
+    };
+    // Owned by the window that asks (the service records' table), which it closes to input.
+    s.chooseSaveFile = [](const std::string& suggestedName) {
+        const HWND active = GetActiveWindow();
+        return fromWide(chooseCsvFile(active ? active : mainWindow(), toWide(suggestedName)));
     };
     // The active window belongs to this thread only while the program is the active one.
     s.applicationActive = [] { return GetActiveWindow() != nullptr; };

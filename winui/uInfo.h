@@ -23,9 +23,6 @@ public:
 
 private:
     LRESULT handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    void createColumns();
-    void fillRows();
-    int sizeColumns();
     void layoutChildren() override;
 
     HWND FOwner;

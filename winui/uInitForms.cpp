@@ -9,6 +9,7 @@
 #include "winui/uMain.h"
 #include "winui/uMessage.h"
 #include "winui/uProtocol.h"
+#include "winui/uRecords.h"
 
 namespace {
 
@@ -45,12 +46,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
     InitCommonControlsEx(&controls);
 
     // The main window first (its FormCreate runs without the others), then the overview, the
-    // log window and the information box. The services' worker class is TARDEL33cCommThread.
+    // log window, the information box and the service records' table. The services' worker
+    // class is TARDEL33cCommThread.
     win::TfrmMain frmMain(win::defaultServices());
     win::TfrmInfo frmInfo(frmMain.handle(), store);
     win::TfrmProtocol frmProtocol(frmMain.handle());
     win::TfrmMessage frmMessage(frmMain.handle());
-    frmMain.setAuxiliaryWindows(&frmInfo, &frmProtocol, &frmMessage);
+    win::TfrmRecords frmRecords(frmMain.handle());
+    frmMain.setAuxiliaryWindows(&frmInfo, &frmProtocol, &frmMessage, &frmRecords);
 
     ShowWindow(frmMain.handle(), show);
     UpdateWindow(frmMain.handle());

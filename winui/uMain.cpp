@@ -12,6 +12,7 @@
 #include "winui/WindowMessageSink.h"
 #include "winui/uInfo.h"
 #include "winui/uProtocol.h"
+#include "winui/uRecords.h"
 
 namespace ardel::win {
 
@@ -92,6 +93,7 @@ void TfrmMain::createMenu() {
     menInfo = CreatePopupMenu();
     AppendMenuW(menInfo, MF_STRING, id::menInfoFirmware, toWide(kMenInfoFirmwareText).c_str());
     AppendMenuW(menInfo, MF_STRING, id::menInfoFile, toWide(kMenInfoFileText).c_str());
+    AppendMenuW(menInfo, MF_STRING, id::menInfoRecords, toWide(kMenInfoRecordsText).c_str());
     AppendMenuW(menInfo, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menInfo, MF_STRING, id::menFileExit, toWide(kMenFileExitText).c_str());
     AppendMenuW(MainMenu1, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(menInfo), toWide(kMenInfoText).c_str());
@@ -183,10 +185,11 @@ void TfrmMain::centreOnScreen() {
     SetWindowPos(FHandle, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TfrmMain::setAuxiliaryWindows(TfrmInfo* info, TfrmProtocol* protocol, TfrmMessage* message) {
+void TfrmMain::setAuxiliaryWindows(TfrmInfo* info, TfrmProtocol* protocol, TfrmMessage* message, TfrmRecords* records) {
     FInfo = info;
     FProtocol = protocol;
     FMessage = message;
+    FRecords = records;
 }
 
 void TfrmMain::ApplicationEvents1Idle() {
@@ -236,6 +239,7 @@ void TfrmMain::onCommand(int controlId, int code) {
         case id::menFileExit: PostMessageW(FHandle, WM_CLOSE, 0, 0); break;
         case id::menInfoFirmware: menInfoFirmwareClick(); break;
         case id::menInfoFile: menInfoFileClick(); break;
+        case id::menInfoRecords: menInfoRecordsClick(); break;
         default: break;
     }
 }
@@ -259,6 +263,15 @@ void TfrmMain::menInfoFirmwareClick() {
     RECT r{};
     GetWindowRect(FHandle, &r);
     FInfo->Execute(r.left, r.top, r.bottom - r.top);
+}
+
+// The records file is read each time: other programs may have added records meanwhile.
+void TfrmMain::menInfoRecordsClick() {
+    if (!FRecords) return;
+    RECT r{};
+    GetWindowRect(FHandle, &r);
+    FRecords->Execute(r.left, r.top, FController->recordsFile(),
+                      {FServices.chooseSaveFile, [this](const std::string& text) { showMessageBox(text); }});
 }
 
 }  // namespace ardel::win

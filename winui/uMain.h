@@ -19,6 +19,7 @@ namespace ardel::win {
 class TfrmInfo;
 class TfrmMessage;
 class TfrmProtocol;
+class TfrmRecords;
 class WindowMessageSink;
 
 class TfrmMain : public Window, private RunView, private MainFormSteps {
@@ -27,7 +28,7 @@ public:
     ~TfrmMain() override;
 
     // The auxiliary windows are created after this one; FormCreate runs without them.
-    void setAuxiliaryWindows(TfrmInfo* info, TfrmProtocol* protocol, TfrmMessage* message);
+    void setAuxiliaryWindows(TfrmInfo* info, TfrmProtocol* protocol, TfrmMessage* message, TfrmRecords* records);
     // The first idle moment after start-up: the log window shown from FileMode 1, else hidden.
     void ApplicationEvents1Idle();
 
@@ -73,6 +74,7 @@ private:
     LRESULT onDpiChanged(const RECT& suggested);
     void WMMove();
     void menInfoFirmwareClick();
+    void menInfoRecordsClick();
 
     // uMainPorts.cpp: the port box and device changes.
     void showPortBox(const PortBoxState& box) override;
@@ -100,6 +102,7 @@ private:
     bool mayEndSession() const;
     void blockShutdown(bool block);
     bool alertIfUnseen();
+    void showMessageBox(const std::string& text);  // over the window, without asking for attention
 
     void addLog(const std::string& text) override;
     void clearLog() override;
@@ -130,6 +133,7 @@ private:
     TfrmInfo* FInfo = nullptr;
     TfrmProtocol* FProtocol = nullptr;
     TfrmMessage* FMessage = nullptr;
+    TfrmRecords* FRecords = nullptr;
 };
 
 }  // namespace ardel::win

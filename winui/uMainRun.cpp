@@ -105,10 +105,15 @@ void TfrmMain::showInfo(const std::string& text) {
         return;
     }
     const bool alerted = alertIfUnseen();
-    // Where the window is, or will be once restored: a minimized one lies far off the screen.
+    showMessageBox(text);
+    if (alerted) flashTaskBarButton(FHandle, FLASHW_STOP);
+}
+
+// Where the window is, or will be once restored: a minimized one lies far off the screen.
+void TfrmMain::showMessageBox(const std::string& text) {
+    if (!FMessage) return;
     const RECT r = restoredBounds(FHandle);
     FMessage->showMsg(text, r.left, r.top, r.right - r.left, r.bottom - r.top);
-    if (alerted) flashTaskBarButton(FHandle, FLASHW_STOP);
 }
 
 void TfrmMain::setProgress(int percent) { SendMessageW(ProgressBar1, PBM_SETPOS, static_cast<WPARAM>(percent), 0); }

@@ -458,7 +458,7 @@ TEST_F(CliRecords, TheJsonExportSkipsWhatIsNoRecordAndSaysWhichLines) {
     ASSERT_EQ(exported.status, 0) << exported.err;
     EXPECT_EQ(exported.out, whole);
     EXPECT_EQ(exported.err, "ardel33-cli: " + records.string() +
-                                ": skipped lines that are no whole service record (torn or foreign): 3, 4, 5\n");
+                                ": skipped 3 lines that are no whole service record (torn or foreign): 3, 4, 5\n");
 
     const Ran later = run({"--records-export", "json", "--records", records.string(), "--since", "2999-01-01"});
     EXPECT_EQ(later.status, 0);

@@ -56,5 +56,27 @@ TEST(FormDesign, InformationBoxSitsOverTheLowerPartOfTheMainWindow) {
     }
 }
 
+// Moved left and up only as far as the screen's edges need; larger than the screen: its top left.
+TEST(FormDesign, RecordsTableStaysOnTheScreen) {
+    const WindowRect screen{0, 30, 1024, 738};
+    const struct {
+        const char* name;
+        WindowRect wanted;
+        int left, top;
+    } cases[] = {
+        {"fits where wanted", {100, 200, 736, 300}, 100, 200},
+        {"beyond the right and bottom edges", {330, 600, 736, 300}, 288, 468},
+        {"left of and above the screen", {-50, 0, 736, 300}, 0, 30},
+        {"wider and taller than the screen", {330, 600, 1200, 900}, 0, 30},
+    };
+    for (const auto& c : cases) {
+        const WindowRect r = records_table::keptOnScreen(c.wanted, screen);
+        EXPECT_EQ(r.left, c.left) << c.name;
+        EXPECT_EQ(r.top, c.top) << c.name;
+        EXPECT_EQ(r.width, c.wanted.width) << c.name;
+        EXPECT_EQ(r.height, c.wanted.height) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace ardel::form_design

@@ -8,9 +8,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QTest>
 
+#include "frontend/RecordsExport.h"
+#include "frontend/RecordsTable.h"
+#include "frontend/ServiceRecord.h"
 #include "images/uFWVersions.h"
 #include "tests/qtui/Screenshots.h"
 #include "tests/qtui/WindowHarness.h"
@@ -29,6 +34,65 @@ const QString kNoSuchCom9 =
     "right; \"ardel33-cli --list-ports --all\" lists the serial ports.";
 using Items = std::vector<std::string>;
 using Intern = std::optional<bool>;
+
+// The window's default records place in a folder of the test's own, for the windows made while
+// it lives.
+class RecordsHome {
+public:
+    RecordsHome() : FOld(qgetenv("XDG_DATA_HOME")) { qputenv("XDG_DATA_HOME", QFile::encodeName(FHome.path())); }
+    ~RecordsHome() { qputenv("XDG_DATA_HOME", FOld); }
+    std::string file() const { return (FHome.path() + "/ardel33-update/records.jsonl").toStdString(); }
+    QString folder() const { return FHome.path(); }
+    // Appends the record's line as the programs do: after a torn line, on a line of its own.
+    void append(const ServiceRecord& r) const {
+        QDir().mkpath(FHome.path() + "/ardel33-update");
+        QFile f(QString::fromStdString(file()));
+        QVERIFY(f.open(QIODevice::ReadWrite | QIODevice::Append));
+        const bool torn = f.size() > 0 && f.seek(f.size() - 1) && f.read(1) != "\n";
+        f.write(QByteArray::fromStdString((torn ? "\n" : "") + recordLine(r) + "\n"));
+    }
+    void appendTorn(const ServiceRecord& r) const {
+        QFile f(QString::fromStdString(file()));
+        QVERIFY(f.open(QIODevice::Append));
+        f.write(QByteArray::fromStdString(recordLine(r).substr(0, 60)));
+    }
+
+private:
+    QTemporaryDir FHome;
+    QByteArray FOld;
+};
+
+ServiceRecord serviceRecord(const std::string& port, int64_t startedMs, int code, const std::string& note) {
+    ServiceRecord r;
+    r.id = port + std::to_string(startedMs);
+    r.started = r.finished = RecordTime(std::chrono::milliseconds(startedMs));
+    r.program = "ardel33-cli";
+    r.port = port;
+    r.outcome = {code, code == 0 ? kDone.toStdString() : kPortNotReady.toStdString(), code};
+    r.note = note;
+    return r;
+}
+
+QList<QStringList> shownRows(const std::vector<RecordsRow>& rows) {
+    QList<QStringList> shown;
+    for (const RecordsRow& row : rows) {
+        QStringList cells;
+        for (const std::string& cell : row) cells << QString::fromStdString(cell);
+        shown << cells;
+    }
+    return shown;
+}
+
+// Info opened from the menu bar and the entry clicked, as a user does.
+void openRecordsFromTheMenu(WindowHarness& h) {
+    QMenuBar* bar = h.main().menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(h.main().menInfo->menuAction()).center());
+    QVERIFY(QTest::qWaitFor([&] { return h.main().menInfo->isVisible(); }, kSettleMs));
+    QMenu* menu = h.main().menInfo;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(h.main().menInfoRecords).center());
+}
+
+QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
 }  // namespace
 
 Q_DECLARE_METATYPE(Items)
@@ -56,6 +120,8 @@ private slots:
     void fileVersionShowsTheFileRowFirst();
     void fileVersionIgnoresMissingOrBadFiles();
     void firmwareMenuShowsTheEmbeddedImage();
+    void serviceRecordsShowThisComputersRecordsNewestFirst();
+    void saveAsCsvWritesTheExportOrTellsWhy();
 };
 
 void MainWindowTest::startUpShowsTheIdleWindow() {
@@ -65,11 +131,13 @@ void MainWindowTest::startUpShowsTheIdleWindow() {
     QCOMPARE(w.windowTitle(), QString("ARDEL33 Firmware Update"));
     QCOMPARE(w.menInfo->title(), QString("Info v2021-05-04"));
     const QList<QAction*> items = w.menInfo->actions();
-    QCOMPARE(items.size(), 4);
+    QCOMPARE(items.size(), 5);
     QCOMPARE(items[0]->text(), QString("Firmware"));
     QCOMPARE(items[1]->text(), QString("File version"));
-    QVERIFY(items[2]->isSeparator());
-    QCOMPARE(items[3]->text(), QString("Exit"));
+    QCOMPARE(items[2]->text(), QString("Service records"));
+    QVERIFY(items[2]->isVisible());  // in every mode
+    QVERIFY(items[3]->isSeparator());
+    QCOMPARE(items[4]->text(), QString("Exit"));
 
     QCOMPARE(w.Panel1->size(), QSize(444, 201));
     QCOMPARE(w.centralWidget()->width(), 444);
@@ -376,6 +444,81 @@ void MainWindowTest::firmwareMenuShowsTheEmbeddedImage() {
     h.main().menInfoFirmware->trigger();
     const QStringList embedded = {"ARDEL33", "3.80", "F5438 WD", "A10", "04.05.2021 12:52:20", "3.0"};
     QCOMPARE(h.overviewRows, QList<QStringList>{embedded});
+}
+
+// Outside internal mode too; no records file yet is an empty table that says so; the file is
+// read again each time, and the keyboard works the table as a dialog.
+void MainWindowTest::serviceRecordsShowThisComputersRecordsNewestFirst() {
+    const RecordsHome home;
+    WindowHarness h;
+    h.showAndSettle();
+    openRecordsFromTheMenu(h);
+    QVERIFY(h.recordsRows.isEmpty());
+    QCOMPARE(h.recordsStatus, "No service records yet in " + QString::fromStdString(home.file()) + ".");
+    QVERIFY(h.messages.isEmpty());
+    QVERIFY(h.recordsClosedByEsc);
+
+    home.append(serviceRecord("ttyUSB0", 1620125540123, 0, "label 4711\nŁódź"));
+    home.append(serviceRecord("COM9", 1620129600000, 10, ""));
+    home.appendTorn(serviceRecord("ttyUSB1", 1620130000000, 0, ""));
+    QStringList focusChain;
+    h.whileRecordsShown = [&](TfrmRecords& d) {
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        focusChain << focusName();
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(d.windowHandle(), Qt::Key_Tab);
+            focusChain << focusName();
+        }
+        test::saveScreenshot("records-table", {&d});
+    };
+    openRecordsFromTheMenu(h);
+    QCOMPARE(h.recordsRows, shownRows(recordsTableOf(home.file()).rows));
+    QCOMPARE(h.recordsRows.size(), 2);
+    QCOMPARE(h.recordsRows[0][1], QString("COM9"));  // the newer first
+    QCOMPARE(h.recordsRows[1][8], QString("label 4711 / Łódź"));
+    QVERIFY2(h.recordsStatus.endsWith("; skipped 1 line that is no whole service record (torn or foreign): 3"),
+             qPrintable(h.recordsStatus));
+    QCOMPARE(focusChain, (QStringList{"ListView1", "btnSave", "ListView1"}));
+    QVERIFY(h.recordsClosedByEsc);
+
+    h.whileRecordsShown = nullptr;
+    home.append(serviceRecord("ttyUSB2", 1620140000000, 0, ""));  // by another program meanwhile
+    openRecordsFromTheMenu(h);
+    QCOMPARE(h.recordsRows.size(), 3);
+    QCOMPARE(h.recordsRows[0][1], QString("ttyUSB2"));
+    QVERIFY(h.saveDialogs.isEmpty());
+}
+
+// Pressed from the keyboard: the bytes of the command line's CSV export; a file that cannot be
+// written is told in the information box with the reason, and the table stays.
+void MainWindowTest::saveAsCsvWritesTheExportOrTellsWhy() {
+    const RecordsHome home;
+    home.append(serviceRecord("ttyUSB0", 1620125540123, 0, "\"blue\", Łódź"));
+    home.append(serviceRecord("COM9", 1620129600000, 10, ""));
+    WindowHarness h;
+    h.showAndSettle();
+    const QString saved = home.folder() + "/saved.csv";
+    const QString unwritable = home.folder() + "/no-such-folder/saved.csv";
+    bool stillShown = false;
+    h.whileRecordsShown = [&](TfrmRecords& d) {
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QTest::keyClick(d.windowHandle(), Qt::Key_Tab);
+        QCOMPARE(focusName(), QString("btnSave"));
+        h.saveFileToChoose = saved;
+        QTest::keyClick(d.windowHandle(), Qt::Key_Space);
+        h.saveFileToChoose = unwritable;
+        QTest::keyClick(d.windowHandle(), Qt::Key_Return);
+        stillShown = d.isVisible();
+    };
+    openRecordsFromTheMenu(h);
+    QCOMPARE(h.saveDialogs, (QStringList{"records.csv", "records.csv"}));
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().toStdString(), recordsCsv(readRecords(home.file()).records));
+    QCOMPARE(h.messages, QStringList{"The service records were not saved: cannot open \"" + unwritable +
+                                     "\": No such file or directory"});
+    QVERIFY(stillShown);
+    QVERIFY(h.recordsClosedByEsc);
 }
 
 int main(int argc, char** argv) {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -42,6 +43,10 @@ WindowHarness::WindowHarness(HarnessSetup setup) : ports(std::move(setup.ports))
         ++fileDialogs;
         return fileToChoose.toStdString();
     };
+    s.chooseSaveFile = [this](const std::string& suggestedName) {
+        saveDialogs << QString::fromStdString(suggestedName);
+        return saveFileToChoose.toStdString();
+    };
     s.applicationActive = [this] { return applicationActive; };
     if (setup.scriptedRuns)
         s.WorkerClass = [](WorkerContext, int32_t, std::string) -> std::unique_ptr<TCommThread> { return nullptr; };
@@ -50,6 +55,7 @@ WindowHarness::WindowHarness(HarnessSetup setup) : ports(std::move(setup.ports))
     forms = createForms(std::move(s), std::move(setup.watcher));
     forms.frmMessage->setModalHook([this](QDialog& d) { answerMessage(d); });
     forms.frmInfo->setModalHook([this](QDialog& d) { answerOverview(d); });
+    forms.frmRecords->setModalHook([this](QDialog& d) { answerRecords(static_cast<TfrmRecords&>(d)); });
     QObject::connect(forms.frmMain.get(), &QWidget::windowTitleChanged, forms.frmMain.get(),
                      [this](const QString& title) { titles << title; });
     QObject::connect(main().ProgressBar1, &QProgressBar::valueChanged, forms.frmMain.get(),
@@ -72,17 +78,33 @@ void WindowHarness::answerMessage(QDialog& dialog) {
 
 void WindowHarness::answerOverview(QDialog& dialog) {
     auto& info = static_cast<TfrmInfo&>(dialog);
-    overviewRows.clear();
-    for (int r = 0; r < info.ListView1->topLevelItemCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < info.ListView1->columnCount(); ++c) row << info.ListView1->topLevelItem(r)->text(c);
-        overviewRows << row;
-    }
+    overviewRows = rowsOf(*info.ListView1);
     overviewColumnSum = 0;
     for (int c = 0; c < info.ListView1->columnCount(); ++c) overviewColumnSum += info.ListView1->columnWidth(c);
     overviewWidth = info.width();
     if (whileOverviewShown) whileOverviewShown(dialog);
     QTest::mouseClick(info.Button1, Qt::LeftButton);
+}
+
+// Esc ends the table as it ends a dialog; a table that stays is closed all the same, so that
+// the test goes on to report it.
+void WindowHarness::answerRecords(TfrmRecords& records) {
+    recordsRows = rowsOf(*records.ListView1);
+    recordsStatus = records.lblStatus->text();
+    if (whileRecordsShown) whileRecordsShown(records);
+    QTest::keyClick(records.windowHandle(), Qt::Key_Escape);
+    recordsClosedByEsc = !records.isVisible();
+    if (!recordsClosedByEsc) records.reject();
+}
+
+QList<QStringList> rowsOf(const QTreeWidget& list) {
+    QList<QStringList> rows;
+    for (int r = 0; r < list.topLevelItemCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < list.columnCount(); ++c) row << list.topLevelItem(r)->text(c);
+        rows << row;
+    }
+    return rows;
 }
 
 QStringList WindowHarness::logTexts() const {

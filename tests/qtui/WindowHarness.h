@@ -12,6 +12,7 @@
 #include "qtui/Forms.h"
 
 class QMessageBox;
+class QTreeWidget;
 
 namespace ardel::test {
 
@@ -50,10 +51,12 @@ public:
     // What people would answer.
     bool answer = true;
     QString fileToChoose;
+    QString saveFileToChoose;  // the save dialog's answer; empty: cancelled
     std::vector<std::string> ports;
     bool applicationActive = true;
     std::function<void(QDialog&)> whileMessageShown;  // runs before "OK" is clicked
     std::function<void(QDialog&)> whileOverviewShown;
+    std::function<void(TfrmRecords&)> whileRecordsShown;  // runs before Esc closes the table
 
     // What people were shown.
     QStringList questions;
@@ -62,6 +65,10 @@ public:
     int overviewWidth = 0;
     int overviewColumnSum = 0;
     int fileDialogs = 0;
+    QList<QStringList> recordsRows;
+    QString recordsStatus;
+    QStringList saveDialogs;  // the names each offered
+    bool recordsClosedByEsc = false;
     QStringList titles;
     QList<int> progress;
 
@@ -70,10 +77,14 @@ public:
 private:
     void answerMessage(QDialog& dialog);
     void answerOverview(QDialog& dialog);
+    void answerRecords(TfrmRecords& records);
 };
 
 // Runs `answer` on the next modal message box (the real Confirm question), once it is shown.
 void whenQuestionShown(std::function<void(QMessageBox&)> answer);
+
+// The rows a report list shows, each as its cells' texts.
+QList<QStringList> rowsOf(const QTreeWidget& list);
 
 // Points the user's settings at a temporary folder in which internal mode is switched on.
 // Call before the application object exists.

@@ -8,6 +8,7 @@
 
 #include "images/uFWVersions.h"
 #include "tests/qtui/Screenshots.h"
+#include "tests/qtui/WindowHarness.h"
 #include "qtui/uInfo.h"
 #include "qtui/uMessage.h"
 #include "qtui/uProtocol.h"
@@ -126,15 +127,7 @@ void WindowsTest::informationBoxReplacesItsText() {
 }
 
 namespace {
-QList<QStringList> rowsOf(const QTreeWidget& list) {
-    QList<QStringList> rows;
-    for (int r = 0; r < list.topLevelItemCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < list.columnCount(); ++c) row << list.topLevelItem(r)->text(c);
-        rows << row;
-    }
-    return rows;
-}
+using ardel::test::rowsOf;
 
 const QStringList kEmbeddedRow = {"ARDEL33", "3.80", "F5438 WD", "A10", "04.05.2021 12:52:20", "3.0"};
 }  // namespace

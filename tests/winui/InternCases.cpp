@@ -5,6 +5,7 @@
 
 #include "Cases.h"
 #include "Geometry.h"
+#include "Keyboard.h"
 #include "RemoteListView.h"
 #include "Session.h"
 #include "Texts.h"
@@ -20,6 +21,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kRestartWait = 1500ms;
 constexpr auto kPollSlack = 100ms;  // both ends of the wait are seen by polling
 constexpr int kOverviewColumns = 6;
+constexpr int kRecordsColumns = 9;
 constexpr DWORD kDesignDpi = 120;
 
 long countOf(const std::vector<std::wstring>& lines, const std::wstring& line) {
@@ -114,11 +116,33 @@ void checkRecord(const std::wstring& records, const std::wstring& file, const st
                                     "\"path\":\"" + path + "\"", "\"note\":\"" + utf16ToUtf8(note) + "\""})
         check(content.find(part) != std::string::npos, "the record holds " + part + ": " + content);
 }
+
+// Info -> "Service records" with the one record of the update: its row as the table shows it,
+// then Esc pressed as a person does.
+void checkRecordsTable(Updater& app, const std::wstring& note) {
+    command(app.main(), id::menInfoRecords);
+    HWND table = nullptr;
+    if (!waitFor([&] { return (table = app.window(win::kRecordsClass)) != nullptr; }, 10s, "the records table")) return;
+    checkEqual(textOf(table), L"Service records", "records table caption");
+    const auto rows = listViewRows(findControl(table, id::ListView1), app.processId(), kRecordsColumns);
+    check(rows.size() == 1, "the records table shows the update's record");
+    if (rows.size() == 1) {
+        checkEqual(rows[0][1], L"COM5", "the record's port");
+        checkEqual(rows[0][4], L"3.80 (file)", "the record's image");
+        checkEqual(rows[0][6], std::wstring(L"0: ") + text::kSuccess, "the record's outcome");
+        checkEqual(rows[0][8], note, "the record's note");
+    }
+    screenshot("records-table");
+    bringForward(table);
+    pressKeys({VK_ESCAPE});
+    waitFor([&] { return app.window(win::kRecordsClass) == nullptr; }, 10s, "Esc to close the records table");
+}
 }  // namespace
 
 // "File" with an update file in a folder named as user folders are, after people: the open
 // dialog's wide name reaches the file unchanged, and the file is installed; the service record
-// of the update lands in such a folder too, naming the file and the note: item.
+// of the update lands in such a folder too, naming the file and the note: item, and Info ->
+// "Service records" shows it.
 void unicodeFileCase(const CaseSetup& setup) {
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
@@ -144,6 +168,7 @@ void unicodeFileCase(const CaseSetup& setup) {
             chooseFile(app, file, "open-dialog-file-version");
             check(readOverview(app, "overview") == std::vector<std::vector<std::wstring>>{kEmbeddedRow, kEmbeddedRow},
                   "overview after \"File version\": the file's row, then the embedded image");
+            checkRecordsTable(app, note);
             s.checkIdle("after the update");
             s.closeIdle();
             checkRecord(records, file, note);

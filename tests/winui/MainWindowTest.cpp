@@ -1,20 +1,31 @@
 // The Win32 main window in this process, built with services the test plays (internal mode,
-// the ports, the answers): what the settings, a run and a port change show on its controls.
+// the ports, the answers): what the settings, a run and a port change show on its controls, and
+// the service records' table it opens.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <commctrl.h>
 #include <dbt.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "frontend/RecordsExport.h"
+#include "frontend/RecordsTable.h"
+#include "frontend/ServiceRecord.h"
 #include "images/uFWVersions.h"
+#include "link/Utf16_win32.h"
 #include "winui/ControlIds.h"
 #include "winui/Dpi.h"
 #include "winui/WideText.h"
 #include "winui/uMain.h"
+#include "winui/uMessage.h"
+#include "winui/uRecords.h"
 
 namespace ardel::win {
 namespace {
@@ -30,6 +41,8 @@ struct World {
     bool answer = true;
     bool applicationActive = false;
     Items questions;
+    std::string saveFile;  // the save dialog's answer
+    Items saveDialogs;     // the names each offered
 };
 
 class Win32MainWindow : public ::testing::Test {
@@ -51,6 +64,10 @@ protected:
             return world.answer;
         };
         s.chooseFile = [](const std::string&) { return std::string(); };
+        s.chooseSaveFile = [this](const std::string& suggestedName) {
+            world.saveDialogs.push_back(suggestedName);
+            return world.saveFile;
+        };
         s.applicationActive = [this] { return world.applicationActive; };
         s.store = &imageStore();
         window = std::make_unique<TfrmMain>(std::move(s));
@@ -204,6 +221,152 @@ TEST_F(Win32MainWindow, APortChangeRefillsTheBoxAndKeepsItsText) {
         EXPECT_EQ(SendMessageW(w.cbxPort, CB_GETDROPPEDSTATE, 0, 0) != FALSE, active);
         SendMessageW(w.cbxPort, CB_SHOWDROPDOWN, FALSE, 0);
     }
+}
+
+// The window's default records place in a folder of the test's own while it lives.
+class RecordsHome {
+public:
+    RecordsHome() {
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        FFolder =
+            std::filesystem::path(temp) / (L"records-\u0141\u00f3d\u017a-" + std::to_wstring(GetCurrentProcessId()));
+        std::filesystem::create_directories(FFolder / "ardel33-update");
+        SetEnvironmentVariableW(L"LOCALAPPDATA", FFolder.c_str());
+    }
+    ~RecordsHome() {
+        SetEnvironmentVariableW(L"LOCALAPPDATA", nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(FFolder, ec);
+    }
+    std::string path(const std::wstring& name) const { return utf16ToUtf8((FFolder / name).wstring()); }
+    std::string file() const { return path(L"ardel33-update\\records.jsonl"); }
+    void write(const std::string& text) const {
+        std::ofstream(FFolder / "ardel33-update" / "records.jsonl", std::ios::binary) << text;
+    }
+
+private:
+    std::filesystem::path FFolder;
+};
+
+ServiceRecord serviceRecord(const std::string& port, int64_t startedMs, int code, const std::string& note) {
+    ServiceRecord r;
+    r.id = port + std::to_string(startedMs);
+    r.started = r.finished = RecordTime(std::chrono::milliseconds(startedMs));
+    r.program = "ardel33-update";
+    r.port = port;
+    r.outcome = {code, code == 0 ? "Update ARDEL33 V3.80 succesfully completed." : "Process cancelled!", code};
+    r.note = note;
+    return r;
+}
+
+std::vector<Items> rowsOf(HWND list) {
+    std::vector<Items> rows;
+    for (int r = 0; r < ListView_GetItemCount(list); ++r) {
+        Items row;
+        for (int c = 0; c < kRecordsColumns; ++c) {
+            wchar_t text[512] = {};
+            ListView_GetItemText(list, r, c, text, 512);
+            row.push_back(fromWide(text));
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string contentOf(const std::string& file) {
+    std::ifstream in(std::filesystem::path(utf8ToUtf16(file)), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A key as the message loop receives it, for the modal loop's dialog manager.
+void postKey(WORD key) {
+    PostMessageW(GetFocus(), WM_KEYDOWN, key, 1);
+    PostMessageW(GetFocus(), WM_KEYUP, key, 0xC0000001);
+}
+
+// The test's steps on a thread timer, which modal loops dispatch too, until one returns false.
+std::function<bool()> gStep;
+void CALLBACK stepTimer(HWND, UINT, UINT_PTR, DWORD) {
+    if (gStep && !gStep()) gStep = nullptr;
+}
+
+// Opened from Info outside internal mode: this computer's records, newest first, the torn line
+// counted; Tab between the list and "Save as CSV...", which writes the export's bytes, a file
+// that cannot be written told in the information box; Esc closes.
+TEST_F(Win32MainWindow, ServiceRecordsShowTheRecordsAndSaveTheirCsv) {
+    const RecordsHome home;
+    home.write(recordLine(serviceRecord("COM5", 1620125540123, 0, "label 4711\r\n\u0141\u00f3d\u017a")) + "\n" +
+               recordLine(serviceRecord("COM7", 1620129600000, 20, "")) + "\n" +
+               recordLine(serviceRecord("COM9", 1620130000000, 0, "")).substr(0, 50));
+    TfrmMain& w = open();
+    // After "Firmware" ("File version" is internal mode's), before the separator.
+    EXPECT_EQ(GetMenuItemID(w.menInfo, 1), static_cast<UINT>(id::menInfoRecords));
+    EXPECT_EQ(GetMenuState(w.menInfo, 2, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
+    TfrmMessage message(w.handle());
+    TfrmRecords records(w.handle());
+    w.setAuxiliaryWindows(nullptr, nullptr, &message, &records);
+
+    const std::string saved = home.path(L"saved \u6e2c.csv");
+    const std::string unwritable = home.path(L"no-such-folder\\saved.csv");
+    std::vector<Items> rows;
+    std::string status;
+    Items focus, told;
+    bool enabledAfterTheBox = false;
+    int step = 0, ticks = 0;
+    gStep = [&] {
+        if (++ticks > 500) {  // a step that never came: the table is closed, and the checks fail
+            PostMessageW(records.handle(), WM_CLOSE, 0, 0);
+            return false;
+        }
+        if (IsWindowVisible(message.handle())) {
+            told.push_back(fromWide(windowText(message.Memo1)));
+            SendMessageW(message.Button1, BM_CLICK, 0, 0);
+            return true;
+        }
+        if (!IsWindowVisible(records.handle())) return true;
+        const HWND focused = GetFocus();
+        focus.push_back(focused == records.ListView1 ? "list" : focused == records.btnSave ? "save" : "other");
+        switch (step++) {
+            case 0:
+                rows = rowsOf(records.ListView1);
+                status = fromWide(windowText(records.lblStatus));
+                postKey(VK_TAB);
+                return true;
+            case 1: postKey(VK_TAB); return true;
+            case 2:
+                world.saveFile = saved;
+                SendMessageW(records.btnSave, BM_CLICK, 0, 0);
+                world.saveFile = unwritable;
+                SendMessageW(records.btnSave, BM_CLICK, 0, 0);  // returns once the box is answered
+                enabledAfterTheBox = IsWindowEnabled(records.handle()) != FALSE;
+                postKey(VK_ESCAPE);
+                return true;
+            default: return true;
+        }
+    };
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, stepTimer);
+    SendMessageW(w.handle(), WM_COMMAND, MAKEWPARAM(id::menInfoRecords, 0), 0);  // returns when the table closes
+    KillTimer(nullptr, timer);
+    gStep = nullptr;
+    EXPECT_FALSE(IsWindowVisible(records.handle()));
+    EXPECT_TRUE(IsWindowEnabled(w.handle()));
+    EXPECT_LE(ticks, 500) << "the table did not close with Esc";
+
+    std::vector<Items> expected;
+    for (const RecordsRow& row : recordsTableOf(home.file()).rows) expected.emplace_back(row.begin(), row.end());
+    EXPECT_EQ(rows, expected);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][1], "COM7");  // the newer first
+    EXPECT_EQ(rows[1][8], "label 4711 / \u0141\u00f3d\u017a");
+    EXPECT_EQ(status,
+              "2 records in " + home.file() + "; skipped 1 line that is no whole service record (torn or foreign): 3");
+    EXPECT_EQ(focus, (Items{"list", "save", "list"}));
+    EXPECT_EQ(world.saveDialogs, (Items{"records.csv", "records.csv"}));
+    EXPECT_EQ(contentOf(saved), recordsCsv(readRecords(home.file()).records));
+    EXPECT_EQ(told, Items{"The service records were not saved: cannot open \"" + unwritable +
+                          "\": No such file or directory"});
+    EXPECT_TRUE(enabledAfterTheBox);
 }
 
 }  // namespace
