@@ -8,6 +8,10 @@
 
 namespace ardel {
 
+// Where a running system has them.
+inline constexpr const char* kSysRoot = "/sys";
+inline constexpr const char* kDevRoot = "/dev";
+
 std::vector<std::string> listComPortsUnder(const std::string& sysRoot);
 std::vector<PortDescription> listAllPortsUnder(const std::string& sysRoot, const std::string& devRoot);
 
