@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "qtui/DesignScale.h"
+#include "qtui/ReportForm.h"
 #include "qtui/ReportList.h"
 #include "qtui/WindowFrame.h"
 
@@ -20,17 +21,9 @@ using namespace form_design::records_table;
 }  // namespace
 
 TfrmRecords::TfrmRecords(QWidget* parent) : QDialog(parent) {
-    setObjectName("frmRecords");
-    setWindowTitle(kFace.caption);
-    setAttribute(Qt::WA_QuitOnClose, false);
-    setFont(designFont(kFace));
-
-    ListView1 = createReportList(this, kRecordsColumnTitles);
-    ListView1->setObjectName("ListView1");
-
-    auto* panel = new QWidget(this);
-    panel->setObjectName("Panel1");
-    panel->setFixedHeight(scaled(kPanelHeight));
+    const ReportFormParts parts = buildReportForm(*this, "frmRecords", kFace, kRecordsColumnTitles, kPanelHeight);
+    ListView1 = parts.list;
+    QWidget* panel = parts.panel;
     btnSave = new QPushButton(kBtnSaveText, panel);
     btnSave->setObjectName("btnSave");
     btnSave->setFixedSize(scaled(QSize(kBtnSave.width, kBtnSave.height)));
@@ -45,12 +38,6 @@ TfrmRecords::TfrmRecords(QWidget* parent) : QDialog(parent) {
     panelLayout->setSpacing(scaled(kStatusLeft - kBtnSave.left - kBtnSave.width));
     panelLayout->addWidget(btnSave, 0, Qt::AlignVCenter);
     panelLayout->addWidget(lblStatus, 1, Qt::AlignVCenter);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(ListView1, 1);
-    layout->addWidget(panel);
     // The first time, the form was placed before the window manager framed it.
     placeAgainWhenExposed(*this, [this] { place(); });
 }

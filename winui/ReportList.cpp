@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "winui/Dpi.h"
 #include "winui/WideText.h"
 
 namespace ardel::win {
@@ -66,6 +67,18 @@ int sizeColumnsToContents(HWND list, int columns, int extra) {
     }
     ListView_DeleteColumn(list, columns);
     return sum;
+}
+
+void layoutReportForm(HWND form, HWND list, HWND panel, int panelHeight, HWND button,
+                      const form_design::DesignRect& buttonPlace) {
+    const UINT dpi = windowDpi(form);
+    RECT client{};
+    GetClientRect(form, &client);
+    const int panelTop = client.bottom - scaled(panelHeight, dpi);
+    MoveWindow(list, 0, 0, client.right, panelTop, TRUE);
+    MoveWindow(panel, 0, panelTop, client.right, client.bottom - panelTop, TRUE);
+    const RECT b = scaledRect(designRect(buttonPlace), dpi);
+    MoveWindow(button, b.left, b.top, b.right - b.left, b.bottom - b.top, TRUE);
 }
 
 }  // namespace ardel::win

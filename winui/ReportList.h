@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/FormDesign.h"
+
 namespace ardel::win {
 
 HWND createReportList(HWND parent, int id, std::span<const std::string_view> titles);
@@ -22,6 +24,12 @@ void setReportRows(HWND list, const std::vector<std::array<std::string, N>>& row
     clearReportRows(list);
     for (const std::array<std::string, N>& row : rows) addReportRow(list, row);
 }
+
+// A form of a list over a panel (the overview, the service records' table) laid out in its client
+// area at its DPI: the list above, the panel `panelHeight` design pixels high below, and the
+// panel's button at its design place.
+void layoutReportForm(HWND form, HWND list, HWND panel, int panelHeight, HWND button,
+                      const form_design::DesignRect& buttonPlace);
 
 // Each of the `columns` columns as wide as the wider of its header and its contents, plus
 // `extra`; the sum of the widths.

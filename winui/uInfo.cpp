@@ -40,16 +40,7 @@ int TfrmInfo::Execute(int ALeft, int ATop, int AHeight) {
     return FResult;
 }
 
-void TfrmInfo::layoutChildren() {
-    const UINT dpi = windowDpi(FHandle);
-    RECT client{};
-    GetClientRect(FHandle, &client);
-    const int panelTop = client.bottom - scaled(kPanelHeight, dpi);
-    MoveWindow(ListView1, 0, 0, client.right, panelTop, TRUE);
-    MoveWindow(Panel1, 0, panelTop, client.right, client.bottom - panelTop, TRUE);
-    const RECT b = scaledRect(designRect(kButton1), dpi);
-    MoveWindow(Button1, b.left, b.top, b.right - b.left, b.bottom - b.top, TRUE);
-}
+void TfrmInfo::layoutChildren() { layoutReportForm(FHandle, ListView1, Panel1, kPanelHeight, Button1, kButton1); }
 
 LRESULT TfrmInfo::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {

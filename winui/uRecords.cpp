@@ -51,14 +51,11 @@ void TfrmRecords::Execute(int ALeft, int ATop, const std::string& recordsFile, R
 }
 
 void TfrmRecords::layoutChildren() {
+    layoutReportForm(FHandle, ListView1, Panel1, kPanelHeight, btnSave, kBtnSave);
     const UINT dpi = windowDpi(FHandle);
     RECT client{};
     GetClientRect(FHandle, &client);
-    const int panelTop = client.bottom - scaled(kPanelHeight, dpi);
-    MoveWindow(ListView1, 0, 0, client.right, panelTop, TRUE);
-    MoveWindow(Panel1, 0, panelTop, client.right, client.bottom - panelTop, TRUE);
     const RECT b = scaledRect(designRect(kBtnSave), dpi);
-    MoveWindow(btnSave, b.left, b.top, b.right - b.left, b.bottom - b.top, TRUE);
     // One line of text, centred on the button.
     const HDC dc = GetDC(lblStatus);
     const HGDIOBJ old = SelectObject(dc, font());
