@@ -99,6 +99,11 @@ const std::map<std::string, Setter>& valueOptions() {
              o.transcriptPath = v;
              return !v.empty();
          }},
+        {"--timed-transcript",
+         [](SimOptions& o, const std::string& v) {
+             o.timedTranscriptPath = v;
+             return !v.empty();
+         }},
         {"--link",
          [](SimOptions& o, const std::string& v) {
              o.linkPath = v;
@@ -184,6 +189,8 @@ Timing and output:
   --answer-log FILE       write when each answer's last byte reached the port, and when it
                           was due, to FILE (nanoseconds of the monotonic clock)
   --transcript FILE       write every received item to FILE
+  --timed-transcript FILE the same, each after when it was complete (nanoseconds of the
+                          monotonic clock)
   --link PATH             symlink PATH to the port (removed at exit)
   -h, --help              this text
   -V, --version           the program version

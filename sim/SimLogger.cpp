@@ -71,7 +71,7 @@ SimLogger::Impl::Impl(SimOptions options)
     : opt(std::move(options)),
       faults(collectFaults(opt)),
       model(opt),
-      transcript(opt.transcriptPath),
+      transcript(opt.transcriptPath, opt.timedTranscriptPath),
       packetLog(opt.packetLogPath, started),
       answerLog(opt.answerLogPath),
       pty(std::make_unique<Pty>()),
@@ -168,7 +168,7 @@ void SimLogger::Impl::answer(const std::string& item, TimePoint now) {
     Answer a;
     {
         std::lock_guard lock(m);
-        transcript.add(item);
+        transcript.add(item, now);
         if (now < restartedAt) return;  // a restarting logger hears nothing
         a = model.handle(item);
     }

@@ -59,6 +59,7 @@ struct SimOptions {
     int adapterLatencyMs = 0;                   // answers in USB packets with this latency timer; 0: none
     int programDelayMs = 0;                     // per data line
     std::string transcriptPath;                 // everything received, one item per line
+    std::string timedTranscriptPath;            // ... each with when it was complete
     std::string packetLogPath;                  // the adapter's packets, one per line
     std::string answerLogPath;                  // when each answer's last byte went out, one per line
     std::string linkPath;                       // symlink to the slave, kept up to date, removed at the end

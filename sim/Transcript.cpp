@@ -17,15 +17,24 @@ std::string formatItem(std::string_view item) {
     return text;
 }
 
-Transcript::Transcript(const std::string& path) {
-    if (path.empty()) return;
-    file_.open(path, std::ios::out | std::ios::trunc);
-    if (!file_) throw std::runtime_error("cannot write the transcript " + path);
+Transcript::Transcript(const std::string& path, const std::string& timedPath) {
+    if (!path.empty()) {
+        file_.open(path, std::ios::out | std::ios::trunc);
+        if (!file_) throw std::runtime_error("cannot write the transcript " + path);
+    }
+    if (!timedPath.empty()) {
+        timed_.open(timedPath, std::ios::out | std::ios::trunc);
+        if (!timed_) throw std::runtime_error("cannot write the timed transcript " + timedPath);
+    }
 }
 
-void Transcript::add(std::string_view item) {
+void Transcript::add(std::string_view item, TimePoint complete) {
     entries_.push_back(formatItem(item));
     if (file_.is_open()) file_ << entries_.back() << '\n' << std::flush;
+    if (timed_.is_open())
+        timed_ << std::chrono::duration_cast<std::chrono::nanoseconds>(complete.time_since_epoch()).count() << ' '
+               << entries_.back() << '\n'
+               << std::flush;
 }
 
 }  // namespace ardel::sim
