@@ -7,6 +7,7 @@
 #include "engine/uExceptions1V0.h"
 #include "engine/uNotificationTexts.h"
 #include "images/uVersion.h"
+#include "link/CommandFrame.h"
 
 namespace ardel::cli::bench {
 
@@ -23,6 +24,12 @@ std::string adapterText(const std::optional<AdapterIdentity>& a) {
 std::string text(const json& event, const char* key) {
     const auto it = event.find(key);
     return it != event.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// What the logger runs after its update: its version, or the bootloader it stayed in.
+std::string afterText(const ProbeAnswer& a) {
+    if (bootloaderGeneration(a.deviceClass) != 0) return classToText(a.deviceClass, kUnknownId);
+    return dottedVersion(a.version);
 }
 
 bool isRunning(PortState s) {
@@ -84,7 +91,7 @@ void BenchTable::apply(const BenchEvent& event, Clock::time_point now) {
                 } else if constexpr (std::is_same_v<E, LoggerLeft>) {
                     row.state = PortState::Waiting;
                 } else if constexpr (std::is_same_v<E, LoggerAfterRun>) {
-                    row.versionAfter = dottedVersion(e.answer.version);
+                    row.versionAfter = afterText(e.answer);
                 } else if constexpr (std::is_same_v<E, RunStarted>) {
                     row.state = PortState::Identifying;
                     row.percent = 0;

@@ -94,6 +94,8 @@ TEST(BenchTableTest, VersionsBeforeAndAfterAndTheAdapter) {
     EXPECT_EQ(row.logger, "ARDEL33");
     EXPECT_EQ(row.versionBefore, "3.64");
     EXPECT_EQ(row.versionAfter, "3.80");
+    table.apply(LoggerAfterRun{kPort, {0xC802, 0}}, kT0);
+    EXPECT_EQ(table.row(kPort)->versionAfter, "BL3") << "a failed update leaves the logger in its bootloader";
 
     BenchTable noSerial;
     noSerial.apply(Plugged{kPort, AdapterIdentity{"0403", "6001", "", "1-1.4"}}, kT0);
