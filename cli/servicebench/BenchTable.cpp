@@ -70,9 +70,12 @@ void BenchTable::apply(const BenchEvent& event, Clock::time_point now) {
             } else {
                 BenchRow& row = rowOf(e.port);
                 if constexpr (std::is_same_v<E, Plugged>) {
-                    row = BenchRow{e.port, adapterText(e.adapter)};
+                    if (row.updateEnding)
+                        row.adapter = adapterText(e.adapter);
+                    else
+                        row = BenchRow{e.port, adapterText(e.adapter)};
                 } else if constexpr (std::is_same_v<E, Unplugged>) {
-                    if (!isRunning(row.state)) row.state = PortState::Unplugged;
+                    if (!row.updateEnding) row.state = PortState::Unplugged;  // else its end tells
                 } else if constexpr (std::is_same_v<E, PortOpened>) {
                     if (row.state == PortState::Opening) row.state = PortState::Waiting;
                 } else if constexpr (std::is_same_v<E, PortNotOpened>) {
@@ -98,6 +101,7 @@ void BenchTable::apply(const BenchEvent& event, Clock::time_point now) {
                     row.programmingSince.reset();
                     row.restarts = 0;
                     row.sawOutcome = false;
+                    row.updateEnding = true;
                 } else if constexpr (std::is_same_v<E, RunOutput>) {
                     if (e.event.is_object())
                         applyRunEvent(row, e.event, now);
@@ -134,6 +138,7 @@ void BenchTable::applyRunEvent(BenchRow& row, const json& event, Clock::time_poi
         row.sawOutcome = true;
         row.note = text(event, "text");
         const std::string ending = text(event, "ending");
+        row.succeeded = ending == "completed" || ending == "current";
         if (ending == "completed")
             row.state = PortState::Done;
         else if (ending == "current")
@@ -146,14 +151,16 @@ void BenchTable::applyRunEvent(BenchRow& row, const json& event, Clock::time_poi
 }
 
 void BenchTable::runEnded(BenchRow& row, int exitStatus) {
+    row.updateEnding = false;
     if (!row.sawOutcome) {
         row.state = PortState::Failed;
         row.note = "the update ended without an outcome (exit status " + std::to_string(exitStatus) + ")";
-    }
-    if (row.state == PortState::Done || row.state == PortState::Current)
-        ++FDone;
-    else
         ++FFailed;
+    } else if (row.succeeded) {
+        ++FDone;
+    } else {
+        ++FFailed;
+    }
 }
 
 BenchSummary BenchTable::summary() const {

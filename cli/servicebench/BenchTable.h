@@ -39,6 +39,8 @@ struct BenchRow {
     std::string note;  // the outcome's text, why the port would not open, the restart's cause
     int restarts = 0;
     bool sawOutcome = false;  // of the current or last update
+    bool succeeded = false;   // ... and whether it said the update succeeded
+    bool updateEnding = false;  // started and not yet told ended (its end may follow a replug)
 };
 
 struct BenchSummary {

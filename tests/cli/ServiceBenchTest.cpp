@@ -196,7 +196,7 @@ TEST_F(ServiceBench, AnUpdatedLoggerLeftOnItsCableIsLeftAloneAndTheNextOneOnItIs
     plug("socket-0", cable);
     ASSERT_TRUE(waitForEvents("outcome", 3, "socket-0")) << bench->out();
     for (const json& o : eventsOf("outcome", "socket-0")) EXPECT_EQ(o["ending"], "completed");
-    EXPECT_EQ(stop(), 0);
+    EXPECT_EQ(stop(), 0) << bench->out();
 }
 
 TEST_F(ServiceBench, AFailingLoggerAmongGoodOnesFailsAloneAndTheBenchEndsWithFailure) {
