@@ -93,10 +93,10 @@ RunProcess::RunProcess(const std::string& program, const std::vector<std::string
         const InheritedHandles inherited({in.read, out.write});
         startup.lpAttributeList = inherited.list();
         std::wstring line = commandLineOf(program, arguments);
-        ok = CreateProcessW(utf8ToUtf16(program).c_str(), line.data(), nullptr, nullptr, TRUE,
-                            CREATE_NEW_PROCESS_GROUP | DETACHED_PROCESS | CREATE_UNICODE_ENVIRONMENT |
-                                EXTENDED_STARTUPINFO_PRESENT,
-                            nullptr, nullptr, &startup.StartupInfo, &started);
+        ok = CreateProcessW(
+            utf8ToUtf16(program).c_str(), line.data(), nullptr, nullptr, TRUE,
+            CREATE_NEW_PROCESS_GROUP | DETACHED_PROCESS | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT,
+            nullptr, nullptr, &startup.StartupInfo, &started);
         err = GetLastError();
     } catch (...) {
         closeHandle(in.read);

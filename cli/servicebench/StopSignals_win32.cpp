@@ -31,9 +31,7 @@ void stop() {
 BOOL WINAPI takeControlEvent(DWORD event) {
     switch (event) {
         case CTRL_C_EVENT:
-        case CTRL_BREAK_EVENT:
-            stop();
-            return TRUE;
+        case CTRL_BREAK_EVENT: stop(); return TRUE;
         case CTRL_CLOSE_EVENT:
             // The console window is being closed: both stops at once cancel the running updates,
             // which end with their records written before the bench ends. Updates run without the
@@ -43,8 +41,7 @@ BOOL WINAPI takeControlEvent(DWORD event) {
             stop();
             WaitForSingleObject(benchEnded(), kCloseWaitMs);
             return TRUE;
-        default:
-            return FALSE;  // log-off and shut-down: the handlers before, in the end the system's
+        default: return FALSE;  // log-off and shut-down: the handlers before, in the end the system's
     }
 }
 
