@@ -14,8 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 using sysfs::attribute;
 
-constexpr const char* kSysRoot = "/sys";
-constexpr const char* kDevRoot = "/dev";
 constexpr const char* kUnknownUartType = "0";  // PORT_UNKNOWN
 
 // Virtual consoles and the pty master have no device; the legacy UART driver registers

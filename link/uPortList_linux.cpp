@@ -11,7 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kSysRoot = "/sys";
 constexpr const char* kVcpDriver = "ftdi_sio";
 
 bool boundToVcpDriver(const fs::path& ttyEntry) {

@@ -8,6 +8,10 @@
 
 namespace ardel {
 
+// The system's own roots.
+inline constexpr const char* kSysRoot = "/sys";
+inline constexpr const char* kDevRoot = "/dev";
+
 std::vector<std::string> listComPortsUnder(const std::string& sysRoot);
 std::vector<PortDescription> listAllPortsUnder(const std::string& sysRoot, const std::string& devRoot);
 
