@@ -97,8 +97,8 @@ TEST(ProgressDisplay, WritesNothingWhenDisabled) {
 }
 
 TEST(ExitStatus, PassesOutcomesWithTextsAndTurnsTheRestFatal) {
-    for (int code : {10, 11, 20, 40, 41, 42, 43, 44, 45, 46, 47, 70}) EXPECT_EQ(exitStatusForOutcome(code), code);
-    for (int code : {0, 1, 2, 30, 48, 69, 71, -1}) EXPECT_EQ(exitStatusForOutcome(code), kExitFatal) << code;
+    for (int code : {10, 11, 20, 40, 41, 42, 43, 44, 45, 46, 47, 70, 71}) EXPECT_EQ(exitStatusForOutcome(code), code);
+    for (int code : {0, 1, 2, 30, 48, 69, 72, -1}) EXPECT_EQ(exitStatusForOutcome(code), kExitFatal) << code;
 }
 
 std::string overviewText(const ImageStore& store) {

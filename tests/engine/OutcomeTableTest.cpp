@@ -16,7 +16,7 @@ constexpr int kOutcomeCodes[] = {
     outcome::kLastLineWrong,     outcome::kConversion,
     outcome::kEchoDiffers,       outcome::kWrongClassAfterRestart,
     outcome::kInvalidInfoAnswer, outcome::kNoMatchingImage,
-    outcome::kReadInfoOnly,
+    outcome::kReadInfoOnly,      outcome::kAlreadyCurrent,
 };
 
 TEST(OutcomeTable, HoldsEveryOutcomeCodeOnceInOrder) {
