@@ -9,7 +9,8 @@ namespace ardel {
 namespace {
 
 // The ports are listed again this often whatever is announced: an arrival is announced before
-// the port's driver is ready, and Wine announces none.
+// the port's driver has entered it in the serial device map, and some ports (those Wine maps to
+// Unix devices) are never announced.
 constexpr DWORD kRelistEveryMs = 1000;
 
 constexpr wchar_t kWindowClass[] = L"ArdelPortAnnouncements";
