@@ -26,6 +26,9 @@ public:
     int wait() override;
 
 private:
+    // Some of what the process printed, at most `size` bytes; 0 once its output has closed.
+    size_t readOutput(char* buffer, size_t size);
+
     struct Handles;
     std::unique_ptr<Handles> FHandles;
     std::string FPending;  // read, not yet a whole line

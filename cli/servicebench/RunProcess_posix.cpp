@@ -92,26 +92,11 @@ RunProcess::~RunProcess() {
     closeFd(FHandles->output);
 }
 
-bool RunProcess::readLine(std::string& line) {
+size_t RunProcess::readOutput(char* buffer, size_t size) {
     for (;;) {
-        if (const size_t end = FPending.find('\n'); end != std::string::npos) {
-            line = FPending.substr(0, end);
-            FPending.erase(0, end + 1);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            return true;
-        }
-        if (FEnded) {
-            if (FPending.empty()) return false;
-            line.swap(FPending);
-            FPending.clear();
-            return true;
-        }
-        char buffer[4096];
-        const ssize_t n = ::read(FHandles->output, buffer, sizeof buffer);
-        if (n > 0)
-            FPending.append(buffer, static_cast<size_t>(n));
-        else if (n == 0 || errno != EINTR)
-            FEnded = true;
+        const ssize_t n = ::read(FHandles->output, buffer, size);
+        if (n >= 0) return static_cast<size_t>(n);
+        if (errno != EINTR) return 0;
     }
 }
 

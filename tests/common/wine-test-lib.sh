@@ -31,6 +31,7 @@ start_sim() {  # n [sim-option...]
     local n="$1"
     shift
     [ -d "$prefix/dosdevices" ] || wine_run wineboot -i >/dev/null 2>&1
+    rm -f "$work/sim.out"  # a simulator before this one printed its port there
     "$sim" "$@" --transcript "$work/transcript" --link "$prefix/dosdevices/com$n" >"$work/sim.out" 2>"$work/sim.err" &
     sim_pid=$!
     local waited=0

@@ -1,0 +1,7 @@
+#include "cli/servicebench/BrlttyHint.h"
+
+namespace ardel::cli::bench {
+
+bool brlttyRuns() { return false; }
+
+}  // namespace ardel::cli::bench
