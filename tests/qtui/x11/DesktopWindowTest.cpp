@@ -144,6 +144,9 @@ void DesktopWindowTest::logWindowRefusesTheClose_data() {
     QTest::newRow("Alt+F4 on the log window") << true;
 }
 
+// One try of Alt+F4: the window active in Qt, then the close it makes.
+constexpr int kKeyRetryMs = 2000;
+
 // Only the main window shows and hides the log window: a close that arrives is refused.
 void DesktopWindowTest::logWindowRefusesTheClose() {
     QFETCH(bool, altF4);
@@ -162,12 +165,22 @@ void DesktopWindowTest::logWindowRefusesTheClose() {
     h.log().installEventFilter(&spy);
     if (altF4) {
         // Typed where the user types, into the active window; the window manager makes it a close.
-        QVERIFY(xdotool({"windowactivate", "--sync", windowIdText(h.log())}));
-        QVERIFY(xdotool({"key", "--clearmodifiers", "alt+F4"}));
+        // On a busy machine the activation can reach Qt after the key was typed, so the key goes
+        // only to the log window once Qt has it active, and again while no close arrived (each
+        // one is refused in the same way).
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                xdotool({"windowactivate", "--sync", windowIdText(h.log())});
+                if (!QTest::qWaitFor([&] { return h.log().isActiveWindow(); }, kKeyRetryMs)) return false;
+                xdotool({"key", "--clearmodifiers", "alt+F4"});
+                return QTest::qWaitFor([&] { return closeArrived; }, kKeyRetryMs);
+            },
+            kSettleMs));
     } else {
         requestCloseThroughWindowManager(h.log());
     }
     QVERIFY(QTest::qWaitFor([&] { return closeArrived; }, kSettleMs));
+    QVERIFY2(h.main().isVisible(), "no key went to the main window");
     QCoreApplication::processEvents();
     QVERIFY(h.log().isVisible());
     QVERIFY(viewableOnScreen(h.log()));
