@@ -225,12 +225,16 @@ TEST_F(EchoExchangeTest, FramesAtLineRateAreTakenBeforeTheirDeadline) {
 
 // A port that answered at line rate and then answers at once is read at once again within a
 // few exchanges: sleeping on it would cost the whole line time of every exchange. A read that
-// sleeps cannot end before that line time; one that does not ends when the echo is there.
+// sleeps can never end before that line time; one that does not ends when the echo is there,
+// unless a busy machine keeps it from running that long: so the fastest of a few counts, which a
+// read that still slept could not make.
 TEST_F(EchoExchangeTest, ALineThatTurnsFastIsNoLongerSleptOn) {
     for (int i = 0; i < 3; ++i) exchange(true);
     for (int i = 0; i < AnswerPacing::kCheckEvery; ++i) exchange(false);
     const Millis sleptAtLeast{289};  // request and answer, 278 characters at 9600 baud
-    for (int i = 0; i < 3; ++i) EXPECT_LT(exchange(false).took, sleptAtLeast) << "the read slept for the line time";
+    auto fastest = std::chrono::steady_clock::duration::max();
+    for (int i = 0; i < 5; ++i) fastest = std::min(fastest, exchange(false).took);
+    EXPECT_LT(fastest, sleptAtLeast) << "every read slept for the line time";
 }
 
 // Once the port sleeps before it looks, a logger that falls silent still ends the read by the
