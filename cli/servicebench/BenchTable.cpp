@@ -26,6 +26,13 @@ std::string text(const json& event, const char* key) {
     return it != event.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+BenchRow freshRow(const std::string& port, const std::optional<AdapterIdentity>& adapter) {
+    BenchRow row;
+    row.port = port;
+    row.adapter = adapterText(adapter);
+    return row;
+}
+
 // What the logger runs after its update: its version, or the bootloader it stayed in.
 std::string afterText(const ProbeAnswer& a) {
     if (bootloaderGeneration(a.deviceClass) != 0) return classToText(a.deviceClass, kUnknownId);
@@ -52,7 +59,7 @@ std::string timeLeft(const BenchRow& row, Clock::time_point now) {
 BenchRow& BenchTable::rowOf(const std::string& port) {
     const auto it = std::find_if(FRows.begin(), FRows.end(), [&](const BenchRow& r) { return r.port == port; });
     if (it != FRows.end()) return *it;
-    FRows.push_back(BenchRow{port});
+    FRows.push_back(freshRow(port, std::nullopt));
     return FRows.back();
 }
 
@@ -73,7 +80,7 @@ void BenchTable::apply(const BenchEvent& event, Clock::time_point now) {
                     if (row.updateEnding)
                         row.adapter = adapterText(e.adapter);
                     else
-                        row = BenchRow{e.port, adapterText(e.adapter)};
+                        row = freshRow(e.port, e.adapter);
                 } else if constexpr (std::is_same_v<E, Unplugged>) {
                     if (!row.updateEnding) row.state = PortState::Unplugged;  // else its end tells
                 } else if constexpr (std::is_same_v<E, PortOpened>) {
