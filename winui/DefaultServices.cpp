@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include "engine/uARDEL33cCommThread.h"
+#include "frontend/OwnProgramFile.h"
 #include "frontend/uWinTools1V4.h"
 #include "images/uFWVersions.h"
 #include "link/uPortList.h"
@@ -29,18 +30,10 @@ std::vector<std::string> commandLineItems() {
     return items;
 }
 
-std::wstring programFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+std::string programFolder() {
+    const std::string path = ownProgramFile();
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 // The boxes are owned by the main window of this thread, which they close to input.
@@ -71,7 +64,7 @@ MainServices defaultServices() {
     MainServices s;
     s.WorkerClass = &TARDEL33cCommThread::create;
     s.arguments = commandLineItems();
-    s.programFolder = fromWide(programFolder());
+    s.programFolder = programFolder();
     s.internMode = &isInternMode;
     s.listPorts = &presentPorts;
     s.ask = [](const std::string& question) { return askConfirm(mainWindow(), question); };

@@ -4,9 +4,9 @@
 #include <system_error>
 
 #include "cli/ExitStatus.h"
-#include "cli/servicebench/RunProcess.h"
 #include "cli/servicebench/ServiceBench.h"
 #include "cli/servicebench/Terminal.h"
+#include "frontend/OwnProgramFile.h"
 #include "frontend/UsageHint.h"
 
 namespace ardel::cli::bench {
@@ -51,10 +51,9 @@ int watch(const CliOptions& o) {
     setup.allPorts = o.allPorts;
     setup.jobs = o.jobs;
     setup.runArguments = runArgumentsOf(o);
-    try {
-        setup.program = ownProgramPath();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "ardel33-cli: %s\n", e.what());
+    setup.program = ownProgramFile();
+    if (setup.program.empty()) {
+        std::fputs("ardel33-cli: cannot find the program's own file\n", stderr);
         return kExitFatal;
     }
     const std::unique_ptr<BenchOutput> output = makeBenchOutput({o.json, o.quiet});

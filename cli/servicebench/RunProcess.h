@@ -35,7 +35,4 @@ private:
     bool FEnded = false;   // the output has closed
 };
 
-// The running program's own file, to start its updates with.
-std::string ownProgramPath();
-
 }  // namespace ardel::cli::bench

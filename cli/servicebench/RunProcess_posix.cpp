@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -114,13 +113,6 @@ int RunProcess::wait() {
     }
     FHandles->status = WIFEXITED(raw) ? WEXITSTATUS(raw) : WIFSIGNALED(raw) ? kExitOnSignal + WTERMSIG(raw) : -1;
     return *FHandles->status;
-}
-
-std::string ownProgramPath() {
-    char path[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) throw std::runtime_error("cannot find the program's own file (/proc/self/exe)");
-    return std::string(path, static_cast<size_t>(n));
 }
 
 }  // namespace ardel::cli::bench

@@ -148,14 +148,4 @@ int RunProcess::wait() {
     return *FHandles->status;
 }
 
-std::string ownProgramPath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n == 0) fail("cannot find the program's own file");
-        if (n < path.size()) return utf16ToUtf8({path.data(), n});
-        path.resize(path.size() * 2);  // cut short: a longer path
-    }
-}
-
 }  // namespace ardel::cli::bench
