@@ -136,8 +136,8 @@ inline constexpr int kClientExtra = 30;  // beyond the columns' sum
 // TfrmRecords, the service records of this computer: the list over a panel with "Save as CSV..."
 // and, beside it, the line that says where the records come from and what the list leaves out.
 // At the main window's top left, like the overview, but wider than the main window: moved left
-// and up as far as it takes to stay on the screen (keptOnScreen). The columns as wide as their
-// contents.
+// and up as far as it takes to stay on the screen, and no larger than the screen (keptOnScreen).
+// The columns as wide as their contents.
 namespace records_table {
 inline constexpr FormFace kFace{"Service records", "MS Sans Serif", 10};
 inline constexpr int kClientWidth = 900;
@@ -151,12 +151,15 @@ inline constexpr int kStatusMargin = 13;
 inline constexpr int kColumnExtra = 5;  // beyond the wider of header and contents
 inline constexpr char kSuggestedFileName[] = "records.csv";
 
-// `wanted` moved, not resized, so that its right and bottom edges stay on `screen` (its work
-// area); a window larger than the screen keeps its top left on it.
+// `wanted` moved so that its right and bottom edges stay on `screen` (its work area); where it is
+// wider or taller than the screen (a small screen at a high dpi), it is made as large as the
+// screen, and the list scrolls, so that no column and no title bar button lies beyond its edge.
 constexpr WindowRect keptOnScreen(const WindowRect& wanted, const WindowRect& screen) {
-    const int left = std::max(screen.left, std::min(wanted.left, screen.left + screen.width - wanted.width));
-    const int top = std::max(screen.top, std::min(wanted.top, screen.top + screen.height - wanted.height));
-    return {left, top, wanted.width, wanted.height};
+    const int width = std::min(wanted.width, screen.width);
+    const int height = std::min(wanted.height, screen.height);
+    const int left = std::max(screen.left, std::min(wanted.left, screen.left + screen.width - width));
+    const int top = std::max(screen.top, std::min(wanted.top, screen.top + screen.height - height));
+    return {left, top, width, height};
 }
 }  // namespace records_table
 

@@ -71,7 +71,7 @@ void TfrmRecords::place() {
     const QRect screen = at ? at->availableGeometry() : QRect(FTopLeft, outer);
     const form_design::WindowRect r = keptOnScreen({FTopLeft.x(), FTopLeft.y(), outer.width(), outer.height()},
                                                    {screen.x(), screen.y(), screen.width(), screen.height()});
-    placeFrame(*this, QPoint(r.left, r.top), client);
+    placeFrame(*this, QPoint(r.left, r.top), client - (outer - QSize(r.width, r.height)));
 }
 
 }  // namespace ardel

@@ -56,25 +56,26 @@ TEST(FormDesign, InformationBoxSitsOverTheLowerPartOfTheMainWindow) {
     }
 }
 
-// Moved left and up only as far as the screen's edges need; larger than the screen: its top left.
+// Moved left and up only as far as the screen's edges need; larger than the screen: the screen.
 TEST(FormDesign, RecordsTableStaysOnTheScreen) {
     const WindowRect screen{0, 30, 1024, 738};
     const struct {
         const char* name;
         WindowRect wanted;
-        int left, top;
+        WindowRect placed;
     } cases[] = {
-        {"fits where wanted", {100, 200, 736, 300}, 100, 200},
-        {"beyond the right and bottom edges", {330, 600, 736, 300}, 288, 468},
-        {"left of and above the screen", {-50, 0, 736, 300}, 0, 30},
-        {"wider and taller than the screen", {330, 600, 1200, 900}, 0, 30},
+        {"fits where wanted", {100, 200, 736, 300}, {100, 200, 736, 300}},
+        {"beyond the right and bottom edges", {330, 600, 736, 300}, {288, 468, 736, 300}},
+        {"left of and above the screen", {-50, 0, 736, 300}, {0, 30, 736, 300}},
+        {"wider and taller than the screen", {330, 600, 1200, 900}, {0, 30, 1024, 738}},
+        {"wider only", {330, 100, 1800, 300}, {0, 100, 1024, 300}},
     };
     for (const auto& c : cases) {
         const WindowRect r = records_table::keptOnScreen(c.wanted, screen);
-        EXPECT_EQ(r.left, c.left) << c.name;
-        EXPECT_EQ(r.top, c.top) << c.name;
-        EXPECT_EQ(r.width, c.wanted.width) << c.name;
-        EXPECT_EQ(r.height, c.wanted.height) << c.name;
+        EXPECT_EQ(r.left, c.placed.left) << c.name;
+        EXPECT_EQ(r.top, c.placed.top) << c.name;
+        EXPECT_EQ(r.width, c.placed.width) << c.name;
+        EXPECT_EQ(r.height, c.placed.height) << c.name;
     }
 }
 
