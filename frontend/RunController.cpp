@@ -108,7 +108,10 @@ void RunController::startRun() {
     FRestarts = 0;
     FCancelGiven = false;
     FLatencyTold = false;
-    if (FRecorder) FRecorder->attemptStarts(FPort, FSourceFile, FView.readInfoOnly());
+    // Taken for the whole attempt: a box ticked during a run must not turn a restart after a
+    // failure into a run that only reads, whose outcome would hide the failure.
+    FSettings.options.ReadInfoOnly = FView.readInfoOnly();
+    if (FRecorder) FRecorder->attemptStarts(FPort, FSourceFile, FSettings.options.ReadInfoOnly);
     startWorker(0);
 }
 
@@ -116,7 +119,6 @@ void RunController::startWorker(int32_t cmd) {
     const std::string text = startText(FView.portText());
     FView.addLog(text);
     FView.setStatus(text);
-    FSettings.options.ReadInfoOnly = FView.readInfoOnly();
     if (FRestarts > 0) FView.restarting(FRestarts, FRestartCause);
     FView.setRunning(true);
     FRunning = true;

@@ -52,7 +52,8 @@ public:
     }
     void stopSingleShotTimer() override { calls.push_back("timer stopped"); }
     std::string portText() const override { return "COM9"; }
-    bool readInfoOnly() const override { return false; }
+    bool readInfoOnly() const override { return readInfoBox; }
+    bool readInfoBox = false;  // the "Read info only" box as the user left it
 
     void addProgressLog(const std::string& t) override {
         printing ? calls.push_back("progress log: " + t) : RunView::addProgressLog(t);

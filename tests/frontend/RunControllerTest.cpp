@@ -347,6 +347,32 @@ TEST_P(RunControllerTest, TurnsStepsIntoViewCalls) {
     }
 }
 
+// The box is read when the attempt starts; its restarts, after a communication error and
+// through idle after a programming error, keep that choice whatever the box says by then.
+TEST(RunControllerReadInfo, TheChoiceAtTheStartHoldsForEveryRestart) {
+    for (const bool atStart : {false, true}) {
+        RecordingView view;
+        ImageStore store;
+        RunSetup setup;
+        std::vector<bool> readInfoOnly;  // of each worker started
+        setup.WorkerClass = [&](WorkerContext ctx, int32_t, std::string) -> std::unique_ptr<TCommThread> {
+            readInfoOnly.push_back(ctx.options.ReadInfoOnly);
+            return nullptr;
+        };
+        setup.store = &store;
+        setup.settings.FileMode = 1;
+        RunController controller(view, std::move(setup));
+        view.readInfoBox = atStart;
+        ASSERT_FALSE(controller.prepareSource({}).has_value());
+        controller.startRun();
+        view.readInfoBox = !atStart;
+        controller.handle({13, 5});
+        controller.timerElapsed();
+        controller.handle({10, 44});
+        EXPECT_EQ(readInfoOnly, std::vector<bool>(3, atStart)) << "box at the start: " << atStart;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sequences, RunControllerTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
