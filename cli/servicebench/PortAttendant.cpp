@@ -91,7 +91,7 @@ bool PortAttendant::pause(std::chrono::milliseconds d) {
 }
 
 void PortAttendant::run() {
-    if (openPatiently(true)) {
+    if (openPatiently(true) == PortOpenFailure::None) {
         FQueue.push(PortOpened{FPort});
         watchLogger();
         FLine->close();
@@ -100,22 +100,37 @@ void PortAttendant::run() {
 }
 
 // Refusals that a fresh port gives for a moment are tried again with growing pauses. A port that
-// is gone when it is opened again (after a run, or after it failed) has been unplugged: its
-// removal is on its way, and nothing is reported.
-bool PortAttendant::openPatiently(bool fresh) {
+// is gone when it is opened again (after a run, or after it failed) is not reported: reopen()
+// waits for it. Other refusals are reported once the patience is spent.
+PortOpenFailure PortAttendant::openPatiently(bool fresh) {
     const auto giveUpAt = Clock::now() + FTiming.openPatience;
     auto retry = FTiming.firstOpenRetry;
     for (;;) {
         const PortOpenError error = FLine->open();
-        if (error.reason == PortOpenFailure::None) return true;
+        if (error.reason == PortOpenFailure::None) return error.reason;
         const auto now = Clock::now();
         if (!worthRetrying(error.reason) || now + retry > giveUpAt) {
             if (!ending() && (fresh || error.reason != PortOpenFailure::NoSuchPort))
                 FQueue.push(PortNotOpened{FPort, error.systemText, portOpenAdvice(error, FPort)});
-            return false;
+            return error.reason;
         }
-        if (!pause(retry)) return false;
+        if (!pause(retry)) return error.reason;
         retry = std::min(retry * 2, FTiming.longestOpenRetry);
+    }
+}
+
+// A port that has gone is mostly unplugged, and its removal is on its way. But an entry of a
+// watched folder stays when the adapter it links to is pulled (nothing removes the link): the
+// port is tried again every probe until it is back, or the entry goes. `vanished`: it was gone,
+// and whoever was on its cable with it.
+bool PortAttendant::reopen(bool& vanished) {
+    vanished = false;
+    for (;;) {
+        const PortOpenFailure failure = openPatiently(false);
+        if (failure == PortOpenFailure::None) return true;
+        if (failure != PortOpenFailure::NoSuchPort) return false;
+        vanished = true;
+        if (!pause(FTiming.probeEvery)) return false;
     }
 }
 
@@ -125,11 +140,18 @@ void PortAttendant::watchLogger() {
     bool afterRun = false;
     bool toldFound = false;
     auto lastAnswer = Clock::now();
+    // The port went (the adapter pulled, or its far end closed): the logger on it went too.
+    const auto forgetLogger = [&] {
+        if (leftAlone || toldFound) FQueue.push(LoggerLeft{FPort});
+        leftAlone = afterRun = toldFound = false;
+    };
+    bool vanished = false;
     while (!ending()) {
         const ProbeResult probe = FLine->probe();
         if (probe.portGone) {
             FLine->close();
-            if (!pause(FTiming.probeEvery) || !openPatiently(false)) return;
+            forgetLogger();
+            if (!pause(FTiming.probeEvery) || !reopen(vanished)) return;
             continue;
         }
         const auto now = Clock::now();
@@ -148,7 +170,8 @@ void PortAttendant::watchLogger() {
                 leftAlone = afterRun = true;
                 toldFound = false;
                 lastAnswer = Clock::now();
-                if (ending() || !openPatiently(false)) return;
+                if (ending() || !reopen(vanished)) return;
+                if (vanished) forgetLogger();
                 continue;  // asked again at once: what the logger runs now
             }
         } else if (toldFound) {

@@ -72,7 +72,8 @@ public:
 
 private:
     void run();
-    bool openPatiently(bool fresh);
+    PortOpenFailure openPatiently(bool fresh);  // None: open
+    bool reopen(bool& vanished);
     void watchLogger();
     bool startWhenPlaceFree(const ProbeAnswer& answer, bool& told);
     void runUpdate();

@@ -24,6 +24,7 @@ struct LineState {
     std::mutex m;
     std::deque<PortOpenFailure> refusals;  // the opens' answers before one succeeds
     std::atomic<bool> present{true};       // a logger answers
+    std::atomic<bool> gone{false};         // the port's node has gone (its entry stays)
     std::atomic<int> opens{0};
     std::atomic<int> probesWhileClosed{0};
     bool open = false;
@@ -35,6 +36,7 @@ public:
     PortOpenError open() override {
         std::lock_guard lock(FState->m);
         ++FState->opens;
+        if (FState->gone) return {PortOpenFailure::NoSuchPort, 2, "gone"};
         if (!FState->refusals.empty()) {
             const PortOpenFailure r = FState->refusals.front();
             if (r != PortOpenFailure::NoSuchPort) FState->refusals.pop_front();
@@ -46,6 +48,7 @@ public:
     ProbeResult probe() override {
         std::lock_guard lock(FState->m);
         if (!FState->open) ++FState->probesWhileClosed;
+        if (FState->gone) return {true, std::nullopt};
         if (FState->present) return {false, kLogger};
         return {};
     }
@@ -176,6 +179,30 @@ TEST_F(PortAttendantTest, ALoggerIsUpdatedOnceAndLeftAloneUntilItGoesThenTheNext
     line->present = false;
     EXPECT_EQ(next(), "LoggerLeft");
     line->present = true;
+    EXPECT_EQ(next(), "LoggerFound");
+    EXPECT_EQ(next(), "RunStarted");
+    finishUpdate();
+    EXPECT_EQ(next(), "RunEnded");
+    EXPECT_EQ(updatesStarted(), 2);
+}
+
+// A watched folder's link to an adapter that was pulled and plugged in again: the link stays, its
+// port goes and comes back, with a logger that is another as far as the bench can tell.
+TEST_F(PortAttendantTest, APortThatGoesAndComesBackIsWatchedAgainAndItsLoggerUpdated) {
+    start();
+    EXPECT_EQ(next(), "PortOpened");
+    EXPECT_EQ(next(), "LoggerFound");
+    EXPECT_EQ(next(), "RunStarted");
+    finishUpdate();
+    EXPECT_EQ(next(), "RunEnded");
+    EXPECT_EQ(next(), "LoggerAfterRun");
+    line->gone = true;
+    EXPECT_EQ(next(), "LoggerLeft") << "the logger left alone went with its port";
+    const int opensWhileGone = line->opens;
+    letItProbe(10 * kTiming.probeEvery);
+    EXPECT_GT(line->opens, opensWhileGone) << "tried again while gone";
+    EXPECT_EQ(updatesStarted(), 1);
+    line->gone = false;
     EXPECT_EQ(next(), "LoggerFound");
     EXPECT_EQ(next(), "RunStarted");
     finishUpdate();
