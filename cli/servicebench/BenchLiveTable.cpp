@@ -11,10 +11,14 @@ namespace {
 
 using front_end_timing::kBenchRedrawEvery;
 
-constexpr int kPortColumn = 16, kAdapterColumn = 12, kLoggerColumn = 9, kVersionColumn = 7;
+constexpr int kAdapterColumn = 12, kLoggerColumn = 9, kVersionColumn = 7;
+// The port column fits the longest name shown, within these bounds.
+constexpr int kPortColumnLeast = 16, kPortColumnMost = 41;
 
+// A text too long for its cell ends in '~', so that two names that differ only at their ends
+// do not look alike.
 std::string cell(std::string text, int width) {
-    if (static_cast<int>(text.size()) >= width) text = text.substr(0, width - 1);
+    if (static_cast<int>(text.size()) >= width) text = text.substr(0, width - 2) + "~";
     return text + std::string(width - text.size(), ' ');
 }
 
@@ -23,9 +27,15 @@ std::string cut(std::string line, int width) {
     return line;
 }
 
-std::string columns(const std::string& port, const std::string& adapter, const std::string& logger,
+int portColumn(const BenchTable& table) {
+    int longest = 0;
+    for (const BenchRow& r : table.rows()) longest = std::max(longest, static_cast<int>(shownPortName(r.port).size()));
+    return std::clamp(longest + 1, kPortColumnLeast, kPortColumnMost);
+}
+
+std::string columns(int portWidth, const std::string& port, const std::string& adapter, const std::string& logger,
                     const std::string& before, const std::string& after, const std::string& state) {
-    return cell(port, kPortColumn) + cell(adapter, kAdapterColumn) + cell(logger, kLoggerColumn) +
+    return cell(port, portWidth) + cell(adapter, kAdapterColumn) + cell(logger, kLoggerColumn) +
            cell(before, kVersionColumn) + cell(after, kVersionColumn) + state;
 }
 
@@ -33,11 +43,12 @@ std::string columns(const std::string& port, const std::string& adapter, const s
 
 std::vector<std::string> tableLines(const BenchTable& table, const std::string& watching,
                                     std::chrono::steady_clock::time_point now, int width) {
+    const int portWidth = portColumn(table);
     std::vector<std::string> lines = {"ARDEL33 service bench: " + watching + ". Ctrl+C stops taking loggers.",
-                                      columns("PORT", "ADAPTER", "LOGGER", "BEFORE", "AFTER", "STATE")};
+                                      columns(portWidth, "PORT", "ADAPTER", "LOGGER", "BEFORE", "AFTER", "STATE")};
     for (const BenchRow& r : table.rows())
-        lines.push_back(columns(shownPortName(r.port), r.adapter.empty() ? "-" : r.adapter, r.logger, r.versionBefore,
-                                r.versionAfter, stateText(r, now)));
+        lines.push_back(columns(portWidth, shownPortName(r.port), r.adapter.empty() ? "-" : r.adapter, r.logger,
+                                r.versionBefore, r.versionAfter, stateText(r, now)));
     const std::string stopping = stoppingText(table);
     lines.push_back(summaryText(table) + (stopping.empty() ? "" : " - " + stopping));
     for (std::string& l : lines) l = cut(std::move(l), width);

@@ -81,6 +81,7 @@ void BenchTable::apply(const BenchEvent& event, Clock::time_point now) {
                         row.adapter = adapterText(e.adapter);
                     else
                         row = freshRow(e.port, e.adapter);
+                    if (FStopSignals > 0 && !row.updateEnding) row.state = PortState::NotWatched;
                 } else if constexpr (std::is_same_v<E, Unplugged>) {
                     if (!row.updateEnding) row.state = PortState::Unplugged;  // else its end tells
                 } else if constexpr (std::is_same_v<E, PortOpened>) {
@@ -91,7 +92,7 @@ void BenchTable::apply(const BenchEvent& event, Clock::time_point now) {
                 } else if constexpr (std::is_same_v<E, AttendantEnded>) {
                     if (row.state == PortState::Opening || row.state == PortState::Waiting ||
                         row.state == PortState::Queued)
-                        row.state = PortState::Unplugged;
+                        row.state = FStopSignals > 0 ? PortState::NotWatched : PortState::Unplugged;
                 } else if constexpr (std::is_same_v<E, LoggerFound>) {
                     row.state = PortState::Queued;
                     row.logger = classToText(e.answer.deviceClass, kUnknownId);
@@ -195,6 +196,7 @@ std::string stateText(const BenchRow& row, Clock::time_point now) {
         case PortState::Failed: return "failed: " + row.note;
         case PortState::Pulled: return "pulled: " + row.note;
         case PortState::Unplugged: return "unplugged";
+        case PortState::NotWatched: return "not watched: the bench is stopping";
     }
     return {};
 }

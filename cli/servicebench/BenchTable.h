@@ -24,6 +24,7 @@ enum class PortState {
     Failed,
     Pulled,  // the cable came off during the update
     Unplugged,
+    NotWatched,  // idle when the bench stopped taking loggers, or plugged after
 };
 
 struct BenchRow {

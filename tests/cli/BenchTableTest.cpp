@@ -114,6 +114,49 @@ TEST(BenchTableTest, TheTimeLeftOfAProgramming) {
     EXPECT_EQ(stateText(*table.row(kPort), kT0 + 90s), "programming 40%, 2:00 left");
 }
 
+// After the first Ctrl+C the attendants of idle ports end: those ports are still plugged in.
+TEST(BenchTableTest, PortsLeftIdleByTheStopAreNotWatchedNotUnplugged) {
+    BenchTable table;
+    const std::string waiting = "/srv/bench/socket-1", queued = "/srv/bench/socket-2", late = "/srv/bench/socket-3";
+    for (const BenchEvent& e : updateStarts()) table.apply(e, kT0);
+    table.apply(run({{"event", "outcome"}, {"ending", "completed"}, {"code", 0}, {"text", "..."}}), kT0);
+    table.apply(RunEnded{kPort, 0}, kT0);
+    for (const std::string& p : {waiting, queued}) {
+        table.apply(Plugged{p, std::nullopt}, kT0);
+        table.apply(PortOpened{p}, kT0);
+    }
+    table.apply(LoggerFound{queued, {26133, 0x0364}}, kT0);
+    table.stopping(1);
+    for (const std::string& p : {kPort, waiting, queued}) table.apply(AttendantEnded{p}, kT0);
+    table.apply(Plugged{late, std::nullopt}, kT0);
+    EXPECT_EQ(stateText(*table.row(kPort), kT0), "done");
+    for (const std::string& p : {waiting, queued, late})
+        EXPECT_EQ(stateText(*table.row(p), kT0), "not watched: the bench is stopping") << p;
+    table.apply(Unplugged{waiting}, kT0);
+    EXPECT_EQ(stateText(*table.row(waiting), kT0), "unplugged");
+}
+
+// Port names of a watched folder's entries are often long and alike at their start.
+TEST(BenchTableTest, TheLiveTableShowsLongPortNamesWholeOrMarkedAsCut) {
+    BenchTable table;
+    const std::string base = "/srv/bench/logger-socket-1";
+    const std::string tooLong = "/srv/bench/" + std::string(50, 'x') + "-end";
+    for (const std::string& p : {base, base + "0", base + "1", tooLong}) {
+        table.apply(Plugged{p, std::nullopt}, kT0);
+        table.apply(PortOpened{p}, kT0);
+    }
+    const std::vector<std::string> lines = tableLines(table, "x", kT0, 200);
+    ASSERT_EQ(lines.size(), 7u);
+    const size_t adapterAt = lines[1].find("ADAPTER");
+    ASSERT_NE(adapterAt, std::string::npos);
+    for (int i = 2; i < 5; ++i) EXPECT_EQ(lines[i].find(" -"), adapterAt - 1) << lines[i];
+    EXPECT_EQ(lines[2].rfind("logger-socket-1 ", 0), 0u);
+    EXPECT_EQ(lines[3].rfind("logger-socket-10 ", 0), 0u);
+    EXPECT_EQ(lines[4].rfind("logger-socket-11 ", 0), 0u);
+    EXPECT_EQ(lines[5].find("-end"), std::string::npos) << lines[5];
+    EXPECT_EQ(lines[5][adapterAt - 2], '~') << lines[5];
+}
+
 TEST(BenchTableTest, TheLiveTableHasAHeadingAColumnLineARowAPortAndTheSummaryEachCutToTheWidth) {
     BenchTable table;
     for (const BenchEvent& e : updateStarts()) table.apply(e, kT0);
