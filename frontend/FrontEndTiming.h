@@ -24,6 +24,11 @@ constexpr auto kCliExitWaitLimit = std::chrono::milliseconds(3000);
 // a moment after the worker without keeping a processor busy.
 constexpr auto kCloseRetry = std::chrono::milliseconds(20);
 
+// When the session ends after all, or a console window is closed, Windows ends the process about
+// 5 s later at the latest (the hung-application time-out): a cancelled worker gets a little less
+// to close its port.
+constexpr auto kForcedEndWait = std::chrono::milliseconds(4500);
+
 // The service bench (ardel33-cli --watch). An idle port is asked this often whether a logger
 // answers: two wake-up frames and an identify, about 0.2 s of the line (0.4 s when nothing
 // answers), so a logger put on the cable is found within about two seconds.

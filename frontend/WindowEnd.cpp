@@ -1,5 +1,6 @@
 #include "frontend/WindowEnd.h"
 
+#include "engine/uCommThread.h"
 #include "frontend/RunController.h"
 
 namespace ardel {
@@ -18,6 +19,11 @@ SessionEndAnswer answerSessionEnd(const RunController& controller, const std::fu
     // Without the leave the session ends whatever the answer.
     if (!leaveToRefuse() || sessionMayEnd(controller)) return SessionEndAnswer::Agree;
     return SessionEndAnswer::Refuse;
+}
+
+bool endWithSession(RunController& controller, std::chrono::milliseconds workerWait) {
+    controller.close();
+    return TCommThread::cancelAndWait(workerWait);
 }
 
 }  // namespace ardel

@@ -3,6 +3,7 @@
 // shut-down). Each window maps the answers onto its own calls.
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 namespace ardel {
@@ -31,5 +32,11 @@ enum class SessionEndAnswer { Agree, Refuse };
 // leave (false: the platform allows no refusal). Asking may take a while, during which the run
 // can end; what holds after it counts.
 SessionEndAnswer answerSessionEnd(const RunController& controller, const std::function<bool()>& leaveToRefuse);
+
+// The session ends after all, whatever was answered (a forced log-off or shut-down, or a
+// platform that allowed no refusal): the process goes soon after. A run still active ends as a
+// closed window's does, its record written now, and its worker gets up to `workerWait` to close
+// the port. True when no worker is left.
+bool endWithSession(RunController& controller, std::chrono::milliseconds workerWait);
 
 }  // namespace ardel

@@ -56,6 +56,7 @@ TfrmMain::TfrmMain(MainServices services)
 
     FormCreate();
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TfrmMain::commitData, Qt::DirectConnection);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &TfrmMain::sessionEnds, Qt::DirectConnection);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect r(QPoint(0, 0), size());

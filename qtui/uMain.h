@@ -80,6 +80,7 @@ protected:
 private slots:
     // The desktop session is about to end (log-off, shut-down).
     void commitData(QSessionManager& manager);
+    void sessionEnds();
     void btnProgClick();
     void btnCancelClick();
     void btnCloseClick();

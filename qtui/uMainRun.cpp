@@ -30,6 +30,11 @@ void TfrmMain::commitData(QSessionManager& manager) {
     QApplication::alert(this);
 }
 
+// The program quits while a run may be active only when the session ends after all (the session
+// manager tells it to, or allowed no refusal); a window closed by the user quits with no worker
+// left.
+void TfrmMain::sessionEnds() { endWithSession(*FController, front_end_timing::kForcedEndWait); }
+
 void TfrmMain::btnCancelClick() { FController->cancel(); }
 
 bool TfrmMain::event(QEvent* e) {

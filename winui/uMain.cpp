@@ -212,6 +212,9 @@ LRESULT TfrmMain::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case DM_SETDEFID: return TRUE;  // the default button is the focused one (see defaultButtonId)
         case WM_ACTIVATE: WMActivate(LOWORD(wParam) != WA_INACTIVE, HIWORD(wParam) != 0); return 0;
         case WM_QUERYENDSESSION: return mayEndSession() ? TRUE : FALSE;
+        case WM_ENDSESSION:
+            if (wParam) sessionEnds();
+            return 0;
         case WM_TIMER: WMTimer(static_cast<UINT_PTR>(wParam)); return 0;
         case WM_MOVE: WMMove(); return 0;
         case WM_DEVICECHANGE: WMDeviceChange(wParam, lParam); return TRUE;

@@ -100,6 +100,7 @@ private:
     void WMTimer(UINT_PTR timer);
     void FormCloseQuery();
     bool mayEndSession() const;
+    void sessionEnds();
     void blockShutdown(bool block);
     bool alertIfUnseen();
     void showMessageBox(const std::string& text);  // over the window, without asking for attention

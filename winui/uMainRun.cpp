@@ -70,6 +70,10 @@ bool TfrmMain::mayEndSession() const {
     return answerSessionEnd(*FController, [] { return true; }) == SessionEndAnswer::Agree;
 }
 
+// WM_ENDSESSION: the session ends after all (forced, or agreed while idle); the process goes
+// once this returns.
+void TfrmMain::sessionEnds() { endWithSession(*FController, front_end_timing::kForcedEndWait); }
+
 void TfrmMain::blockShutdown(bool block) {
     if (block)
         ShutdownBlockReasonCreate(FHandle, kShutdownBlockReason);

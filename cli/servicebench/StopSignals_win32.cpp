@@ -5,13 +5,15 @@
 
 #include <mutex>
 
+#include "frontend/FrontEndTiming.h"
+
 namespace ardel::cli::bench {
 
 namespace {
 
-// Windows ends a process whose console closes about 5 s after the event (SPI_GETHUNGAPPTIMEOUT),
-// or as soon as the handler returns: the handler waits for the bench's end a little less.
-constexpr DWORD kCloseWaitMs = 4500;
+// Windows ends a process whose console closes about 5 s after the event, or as soon as the
+// handler returns: the handler waits for the bench's end a little less (kForcedEndWait).
+constexpr DWORD kCloseWaitMs = static_cast<DWORD>(front_end_timing::kForcedEndWait.count());
 
 // The handler takes no argument: the bench's stop is the process's own.
 std::mutex gMutex;

@@ -11,6 +11,7 @@
 
 #include "frontend/RecordsReader.h"
 #include "frontend/RunController.h"
+#include "frontend/WindowEnd.h"
 #include "images/uFWVersions.h"
 #include "tests/common/TempDir.h"
 
@@ -299,6 +300,16 @@ TEST_F(AttemptRecords, AWindowClosedDuringARunRecordsTheCancel) {
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0]["outcome"], (json{{"code", 20}, {"text", "Process cancelled!"}, {"exit_status", 20}}));
     EXPECT_EQ(r[0]["logger_before"]["class"], 26133);
+}
+
+TEST_F(AttemptRecords, ASessionThatEndsDuringARunRecordsTheCancel) {
+    RunController& c = controller();
+    start();
+    notes(kApplication);
+    endWithSession(c, std::chrono::milliseconds(0));
+    const std::vector<json> r = records();
+    ASSERT_EQ(r.size(), 1u) << "written before the process goes";
+    EXPECT_EQ(r[0]["outcome"]["code"], 20);
 }
 
 TEST_F(AttemptRecords, EachAttemptHasARecordOfItsOwn) {

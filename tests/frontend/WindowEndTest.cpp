@@ -127,6 +127,19 @@ TEST_F(WindowEndTest, ARunThatEndsWhileTheLeaveIsAskedForLetsTheSessionEnd) {
     EXPECT_FALSE(FController->active());
 }
 
+// Forced to end after all: no question, the run over at once, its worker told to stop; the
+// wait for the worker is bounded.
+TEST_F(WindowEndTest, ASessionThatEndsAfterAllEndsTheRunWithoutAsking) {
+    startRun();
+    EXPECT_EQ(sessionEnd(true), SessionEndAnswer::Refuse);
+    EXPECT_FALSE(endWithSession(*FController, std::chrono::milliseconds(0))) << "the held worker still runs";
+    EXPECT_FALSE(FController->active());
+    EXPECT_TRUE(CancelRequested.load());
+    EXPECT_EQ(questionsAsked(), 0);
+    letTheWorkerEnd();
+    EXPECT_TRUE(endWithSession(*FController, std::chrono::milliseconds(0))) << "idle: nothing to end";
+}
+
 // After "Yes" no run is active, but the cancelled worker still runs: the window waits and the
 // session is refused until the worker has ended; the question is not asked again.
 TEST_F(WindowEndTest, AWorkerToldToStopHoldsTheWindowAndTheSessionUntilItHasEnded) {
