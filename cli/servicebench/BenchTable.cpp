@@ -39,10 +39,6 @@ std::string afterText(const ProbeAnswer& a) {
     return dottedVersion(a.version);
 }
 
-bool isRunning(PortState s) {
-    return s == PortState::Identifying || s == PortState::Programming || s == PortState::Restarting;
-}
-
 // The part of the programming still ahead, at the pace seen so far.
 std::string timeLeft(const BenchRow& row, Clock::time_point now) {
     const int done = row.percent - row.percentAtStart;
@@ -174,7 +170,7 @@ void BenchTable::runEnded(BenchRow& row, int exitStatus) {
 BenchSummary BenchTable::summary() const {
     BenchSummary s{FDone, FFailed, 0, 0};
     for (const BenchRow& r : FRows) {
-        if (isRunning(r.state)) ++s.running;
+        if (r.updateEnding) ++s.running;  // until its process has ended: then it counts as done or failed
         if (r.state == PortState::Waiting || r.state == PortState::Queued) ++s.waiting;
     }
     return s;

@@ -56,6 +56,8 @@ TEST(BenchTableTest, EachPortsStateAndTheSummaryFollowTheEvents) {
         {"restarting", plus(updateStarts(), {run({{"event", "restart"}, {"restarts", 1}, {"after", "communication error"}})}),
          "restarting after a communication error", {0, 0, 1, 0}, 0},
         {"done", plus(updateStarts(), {run(completed), RunEnded{kPort, 0}}), "done", {1, 0, 0, 0}, 0},
+        {"done, its process not yet ended: still counted as running", plus(updateStarts(), {run(completed)}), "done",
+         {0, 0, 1, 0}, 0},
         {"current", plus(updateStarts(), {run(current), RunEnded{kPort, 71}}), "already current", {1, 0, 0, 0}, 0},
         {"failed", plus(updateStarts(), {run(outcome44), RunEnded{kPort, 44}}),
          "failed: Gave up after 2 restarts because of programming errors!", {0, 1, 0, 0}, 3},
